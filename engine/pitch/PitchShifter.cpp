@@ -27,13 +27,13 @@ void PitchShifter::prepare (double sampleRate)
         window[(size_t) n] = (float) (s * s);
     }
 
-    const auto candidates = (size_t) (searchRange + 1) / 2;
+    // Candidate rows start up to 2·W positions back (ratio 2), the even/odd split halves
+    // that; rows are read in whole blocks, so round the candidates up to one.
+    const int candidates = (searchRange + 1) / 2;
+    const auto paddedCandidates = (size_t) ((candidates + candidateBlock - 1) / candidateBlock * candidateBlock);
     reference.assign ((size_t) correlationWindow, 0.0f);
-    // Candidate rows start up to 2·W positions back (ratio 2), even/odd split halves that.
-    historyEven.assign ((size_t) correlationWindow + candidates + 1, 0.0f);
-    historyOdd.assign ((size_t) correlationWindow + candidates + 1, 0.0f);
-    correlation.assign (candidates, 0.0f);
-    energy.assign (candidates, 0.0f);
+    history.assign (2 * ((size_t) correlationWindow + paddedCandidates + 1), 0.0f);
+    rowStart.assign ((size_t) correlationWindow, 0);
 
     reset();
 }
@@ -66,7 +66,7 @@ int PitchShifter::findSpliceOffset (const Voice& other) noexcept
 {
     const float* ring = rings[0].data();
     const int32_t w = correlationWindow;
-    const int candidates = (int) correlation.size();
+    const int candidates = (searchRange + 1) / 2;
     // Positions are kept one ring length up so they stay positive and truncation floors.
     const double up = (double) writePosition + ringSize;
 
@@ -82,34 +82,51 @@ int PitchShifter::findSpliceOffset (const Voice& other) noexcept
 
     // Candidate l (even) reads ring[top - d_m - l] for sample m of its window, with
     // d_m the ratio-stepped distance back from the candidate's first sample. Splitting
-    // the history by parity makes each m's candidates one contiguous run.
+    // the history by parity (even half, then odd half) makes each m's candidates one
+    // contiguous run starting at rowStart[m].
     const double base = up - startDelay();
     const int32_t top = (int32_t) base;
-    for (size_t i = 0; i < historyEven.size(); ++i)
+    const auto half = (int32_t) (history.size() / 2);
+    for (int32_t i = 0; i < half; ++i)
     {
-        historyEven[i] = ring[(top - 2 * (int32_t) i) & ringMask];
-        historyOdd[i] = ring[(top - 2 * (int32_t) i - 1) & ringMask];
+        history[(size_t) i] = ring[(top - 2 * i) & ringMask];
+        history[(size_t) (half + i)] = ring[(top - 2 * i - 1) & ringMask];
     }
-
-    juce::FloatVectorOperations::clear (correlation.data(), candidates);
-    juce::FloatVectorOperations::clear (energy.data(), candidates);
     for (int32_t m = 0; m < w; ++m)
     {
         const int32_t d = top - (int32_t) (base - m * (double) ratio);
-        const float* row = (d & 1) ? historyOdd.data() + (d - 1) / 2 : historyEven.data() + d / 2;
-        juce::FloatVectorOperations::addWithMultiply (correlation.data(), row, reference[(size_t) m], candidates);
-        juce::FloatVectorOperations::addWithMultiply (energy.data(), row, row, candidates);
+        rowStart[(size_t) m] = (d & 1) ? half + (d - 1) / 2 : d / 2;
     }
 
+    // Blocks of candidates accumulate in registers across the whole window; the
+    // padding candidates past the search range are computed and ignored.
+    const float* __restrict rows = history.data();
+    const float* __restrict refs = reference.data();
+    const int32_t* __restrict starts = rowStart.data();
     float best = -2.0f;
     int bestCandidate = 0;
-    for (int j = 0; j < candidates; ++j)
+    for (int j0 = 0; j0 < candidates; j0 += candidateBlock)
     {
-        const float score = correlation[(size_t) j] / std::sqrt (energy[(size_t) j] * referenceEnergy + 1e-12f);
-        if (score > best)
+        float corr[candidateBlock] = {}, power[candidateBlock] = {};
+        for (int32_t m = 0; m < w; ++m)
         {
-            best = score;
-            bestCandidate = j;
+            const float* __restrict row = rows + starts[m] + j0;
+            const float r = refs[m];
+#pragma GCC unroll 16 // fully unrolled, the accumulators stay in registers
+            for (int k = 0; k < candidateBlock; ++k)
+            {
+                corr[k] += r * row[k];
+                power[k] += row[k] * row[k];
+            }
+        }
+        for (int k = 0; k < candidateBlock && j0 + k < candidates; ++k)
+        {
+            const float score = corr[k] / std::sqrt (power[k] * referenceEnergy + 1e-12f);
+            if (score > best)
+            {
+                best = score;
+                bestCandidate = j0 + k;
+            }
         }
     }
     return 2 * bestCandidate;
@@ -132,52 +149,79 @@ void PitchShifter::process (juce::AudioBuffer<float>& buffer, int numSamples, fl
             v.delay = startDelay() + (float) v.offset + (1.0f - ratio) * (float) v.counter;
     }
 
-    float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    float* ringData[2] = { rings[0].data(), rings[1].data() };
+    if (numChannels == 2)
+        shiftSamples<2> (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        shiftSamples<1> (buffer.getWritePointer (0), nullptr, numSamples);
+}
+
+template <int numChannels>
+void PitchShifter::shiftSamples (float* __restrict left, float* __restrict right, int numSamples) noexcept
+{
+    // The loop works on local copies so the compiler need not reload the state after
+    // every output store; they are written back around each grain restart.
+    float* __restrict ring0 = rings[0].data();
+    float* __restrict ring1 = rings[1].data();
+    const float* __restrict win = window.data();
     const float step = 1.0f - ratio;
+    const double ringOffset = ringSize;
+    int32_t wp = writePosition;
+    int32_t counter[2] = { voices[0].counter, voices[1].counter };
+    float delay[2] = { voices[0].delay, voices[1].delay };
 
     for (int i = 0; i < numSamples; ++i)
     {
-        for (int ch = 0; ch < numChannels; ++ch)
+        // One bad input sample must not poison the whole history.
+        const float inL = left[i];
+        ring0[wp] = std::isfinite (inL) ? inL : 0.0f;
+        if constexpr (numChannels == 2)
         {
-            const float x = channels[ch][i];
-            // One bad input sample must not poison the whole history.
-            ringData[ch][writePosition] = std::isfinite (x) ? x : 0.0f;
+            const float inR = right[i];
+            ring1[wp] = std::isfinite (inR) ? inR : 0.0f;
         }
 
-        int32_t index[2][2];
-        float fraction[2], weight[2];
+        float outL = 0.0f, outR = 0.0f;
         for (int v = 0; v < 2; ++v)
         {
-            const double r = (double) writePosition + ringSize - voices[v].delay;
+            // One ring length up keeps the position positive, so truncation floors.
+            const double r = (double) wp + ringOffset - delay[v];
             const auto i0 = (int32_t) r;
-            fraction[v] = (float) (r - i0);
-            index[v][0] = i0 & ringMask;
-            index[v][1] = (i0 + 1) & ringMask;
-            weight[v] = window[(size_t) voices[v].counter];
+            const float frac = (float) (r - i0);
+            const int32_t a = i0 & ringMask, b = (i0 + 1) & ringMask;
+            const float w = win[counter[v]];
+            outL += w * (ring0[a] + (ring0[b] - ring0[a]) * frac);
+            if constexpr (numChannels == 2)
+                outR += w * (ring1[a] + (ring1[b] - ring1[a]) * frac);
         }
+        left[i] = outL;
+        if constexpr (numChannels == 2)
+            right[i] = outR;
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float* ring = ringData[ch];
-            float y = 0.0f;
-            for (int v = 0; v < 2; ++v)
-            {
-                const float a = ring[index[v][0]];
-                y += weight[v] * (a + (ring[index[v][1]] - a) * fraction[v]);
-            }
-            channels[ch][i] = y;
-        }
-
-        writePosition = (writePosition + 1) & ringMask;
+        wp = (wp + 1) & ringMask;
 
         for (int v = 0; v < 2; ++v)
         {
-            auto& voice = voices[v];
-            ++voice.counter;
-            voice.delay += step;
-            if (voice.counter >= grainLength)
-                restartGrain (voice, voices[1 - v]);
+            ++counter[v];
+            delay[v] += step;
+            if (counter[v] >= grainLength)
+            {
+                writePosition = wp;
+                for (int k = 0; k < 2; ++k)
+                {
+                    voices[k].counter = counter[k];
+                    voices[k].delay = delay[k];
+                }
+                restartGrain (voices[v], voices[1 - v]);
+                counter[v] = voices[v].counter;
+                delay[v] = voices[v].delay;
+            }
         }
+    }
+
+    writePosition = wp;
+    for (int k = 0; k < 2; ++k)
+    {
+        voices[k].counter = counter[k];
+        voices[k].delay = delay[k];
     }
 }

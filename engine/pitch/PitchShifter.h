@@ -35,6 +35,8 @@ private:
         float delay = 0.0f;  // read position, samples behind the write position
     };
 
+    template <int numChannels>
+    void shiftSamples (float* __restrict left, float* __restrict right, int numSamples) noexcept;
     float startDelay() const noexcept;
     void restartGrain (Voice& voice, const Voice& other) noexcept;
     int findSpliceOffset (const Voice& other) noexcept;
@@ -51,8 +53,10 @@ private:
 
     // sin²(π·n/L) for one grain, so the audio path runs no sine.
     std::vector<float> window;
-    // Splice-search scratch: the other voice's recent samples, the candidates'
-    // history split into even and odd positions (so each candidate row is a
-    // contiguous run), and per-candidate correlation and energy.
-    std::vector<float> reference, historyEven, historyOdd, correlation, energy;
+    // Splice-search scratch: the other voice's recent samples and the candidates'
+    // history split into even and odd positions, so that for each window sample the
+    // (even-offset) candidates read one contiguous run.
+    static constexpr int candidateBlock = 16;
+    std::vector<float> reference, history;
+    std::vector<int32_t> rowStart;
 };
