@@ -5,6 +5,8 @@
 
 void PitchShifter::prepare (double sampleRate)
 {
+    // A nonsense rate must neither overflow the sizes nor allocate without bound.
+    sampleRate = std::isfinite (sampleRate) ? std::clamp (sampleRate, 8000.0, 768000.0) : 48000.0;
     grainLength = std::max ((int32_t) (0.035 * sampleRate), (int32_t) 256);
     searchRange = std::max ((int32_t) (sampleRate / 90.0), (int32_t) 64);
     correlationWindow = std::max ((int32_t) (0.006 * sampleRate), (int32_t) 64);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -102,6 +103,14 @@ TEST (PitchShifter, SizesItsGrainSearchAndHistoryForTheRate)
     EXPECT_EQ (shifter.getSearchRange(), 533);
     EXPECT_EQ (shifter.getCorrelationWindow(), 288);
     EXPECT_EQ (shifter.getRingSize(), 8192);
+
+    // Unusable rates are held to the supported range instead of sizing from garbage.
+    shifter.prepare (std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ (shifter.getGrainLength(), 1680);
+    shifter.prepare (1e12);
+    EXPECT_EQ (shifter.getGrainLength(), (int) (0.035 * 768000.0));
+    shifter.prepare (0.0);
+    EXPECT_EQ (shifter.getGrainLength(), 280);
 }
 
 TEST (PitchShifter, MovesASineByTheSemitoneRatio)
