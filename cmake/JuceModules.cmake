@@ -56,8 +56,6 @@ target_link_libraries(vev_juce_full_impl PRIVATE
     juce::pkgconfig_JUCE_CURL_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 pkg_check_modules(VEV_X11 REQUIRED IMPORTED_TARGET x11 xext xinerama xrandr xcursor freetype2 alsa jack)
 target_link_libraries(vev_juce_full_impl PUBLIC PkgConfig::VEV_CURL PkgConfig::VEV_X11)
-# juce_core is built with JUCE_USE_CURL everywhere, so engine-only executables need libcurl too.
-target_link_libraries(vev_juce_engine_impl PUBLIC PkgConfig::VEV_CURL)
 
 # Warnings for our own code.
 add_library(vev_warnings INTERFACE)
