@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "engine/metronome/MetronomeClick.h"
 #include "library/ToneTable.h"
 #include "processor/RigParameters.h"
 
@@ -55,6 +56,9 @@ public:
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
+    // Mixes the metronome click into the block (audio thread, once per block after the looper).
+    void processMetronome (juce::AudioBuffer<float>& buffer);
+
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
 
@@ -70,6 +74,7 @@ public:
     std::atomic<bool> inputMuted { false };
     std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
     std::atomic<float> hostBpm { 0.0f };
+    MetronomeClick metronome;
     std::atomic<bool> metronomeResetRequested { false };
     std::atomic<bool> ampMode { false };
     std::atomic<int> ampVoice { 0 };

@@ -190,3 +190,49 @@ TEST_F (ProcessorFixture, EffectiveTransposeAddsTheKnobAndClamps)
     setPlain ("transpose", -12.0f);
     EXPECT_EQ (processor->getEffectiveTranspose(), -12);
 }
+
+TEST_F (ProcessorFixture, MetronomeFollowsItsParametersAndTheHostTempo)
+{
+    processor->metronome.prepare (48000.0);
+    juce::AudioBuffer<float> block (2, 48000);
+    const auto clickStarts = [&]
+    {
+        block.clear();
+        processor->processMetronome (block);
+        std::vector<int> starts;
+        bool inClick = false;
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const bool sounding = block.getSample (0, i) != 0.0f;
+            if (sounding && ! inClick)
+                starts.push_back (i);
+            inClick = sounding || (inClick && i > 0 && starts.back() + 400 > i);
+        }
+        return starts;
+    };
+
+    EXPECT_TRUE (clickStarts().empty()) << "stopped metronome leaves the block untouched";
+
+    setPlain ("metronomeOn", 1.0f);
+    setPlain ("globalBpm", 120.0f);
+    setPlain ("metronomeUnit", 1.0f); // quarter notes
+    auto starts = clickStarts();
+    ASSERT_GE (starts.size(), 2u);
+    EXPECT_NEAR (starts[1] - starts[0], 24000, 2);
+
+    processor->hostBpm = 60.0f; // the host's tempo wins
+    processor->metronomeResetRequested = true;
+    starts = clickStarts();
+    ASSERT_GE (starts.size(), 1u);
+    EXPECT_EQ (starts[0], 0);
+    EXPECT_FALSE (processor->metronomeResetRequested.load());
+    if (starts.size() > 1)
+        EXPECT_NEAR (starts[1] - starts[0], 48000, 2);
+
+    processor->hostBpm = 0.0f;
+    setPlain ("metronomeUnit", 3.0f); // sixteenths at 120 BPM
+    processor->metronomeResetRequested = true;
+    starts = clickStarts();
+    ASSERT_GE (starts.size(), 2u);
+    EXPECT_NEAR (starts[1] - starts[0], 6000, 2);
+}
