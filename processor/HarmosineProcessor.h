@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "engine/metronome/MetronomeClick.h"
+#include "library/ToneTable.h"
 #include "processor/RigParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,6 +56,12 @@ public:
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
+    // Mixes the metronome click into the block (audio thread, once per block after the looper).
+    void processMetronome (juce::AudioBuffer<float>& buffer);
+
+    // Semitones the transposer applies now (built-in transposition of the tone in song mode).
+    int getEffectiveTranspose() const;
+
     //==============================================================================
     static constexpr int inputRingSize = 8192;
 
@@ -66,6 +74,7 @@ public:
     std::atomic<bool> inputMuted { false };
     std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
     std::atomic<float> hostBpm { 0.0f };
+    MetronomeClick metronome;
     std::atomic<bool> metronomeResetRequested { false };
     std::atomic<bool> ampMode { false };
     std::atomic<int> ampVoice { 0 };
@@ -78,7 +87,16 @@ public:
 private:
     void run() override;
 
+    // Per-tone facts the block snapshot needs, worked out once instead of walking the
+    // resource index on the audio thread.
+    struct ToneFacts
+    {
+        bool diRecording = false;
+        bool diFit = false; // resource id begins with "DIFit_"
+    };
+
     RigParameters rigParameters;
+    std::array<ToneFacts, toneCount> toneFacts;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     juce::AudioBuffer<float> workBuffer;
