@@ -1,5 +1,7 @@
 #include "engine/effects/PostEffects.h"
 
+#include <cmath>
+
 PostEffects::PostEffects()
     : toneEq (EqualiserBands::toneBandHz, EqualiserBands::toneBandCount, EqualiserBands::toneBandQ),
       graphicEq (EqualiserBands::graphicBandHz, EqualiserBands::graphicBandCount, EqualiserBands::graphicBandQ)
@@ -44,6 +46,14 @@ void PostEffects::process (float* left, float* right, int numSamples, const RigS
         const int n = std::min (maxBlockSize, numSamples - start);
         float* __restrict l = left + start;
         float* __restrict r = right + start;
+
+        // A non-finite sample would stay in the filter, echo and reverb states for good and
+        // silence everything after it, so it enters as 0.
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = std::isfinite (l[i]) ? l[i] : 0.0f;
+            r[i] = std::isfinite (r[i]) ? r[i] : 0.0f;
+        }
 
         matchEq.process (l, r, n, matchTable, settings, matchActive);
         chorus.process (l, r, n, settings);

@@ -331,12 +331,19 @@ TEST (PostEffects, OutputNeverLeavesTheClipRange)
         in.right[i] = i % 1000 == 0 ? std::numeric_limits<float>::infinity() : -in.left[i];
     }
     in.left[777] = std::numeric_limits<float>::quiet_NaN();
+    // The last quarter is clean and quiet: the chain must have recovered from the bad samples.
+    for (size_t i = 36000; i < in.left.size(); ++i)
+        in.left[i] = in.right[i] = 0.01f * (float) std::sin (0.05 * (double) i);
     const auto out = render (s, in, table, true);
     for (size_t i = 0; i < out.left.size(); ++i)
     {
         ASSERT_TRUE (std::abs (out.left[i]) <= 0.98f) << i << " " << out.left[i];
         ASSERT_TRUE (std::abs (out.right[i]) <= 0.98f) << i << " " << out.right[i];
     }
+    float cleanPeak = 0.0f;
+    for (size_t i = 40000; i < out.left.size(); ++i)
+        cleanPeak = std::max (cleanPeak, std::abs (out.left[i]));
+    EXPECT_GT (cleanPeak, 0.001f);
 }
 
 TEST (PostEffects, ToneResetMutesFiftyMillisecondsAndClearsTails)
