@@ -33,7 +33,6 @@ public:
     void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const MatchEqTable& matchTable,
                   bool matchActive) noexcept;
 
-    const MatchEqualiser& getMatchEqualiser() const noexcept { return matchEq; }
 
 private:
     int maxBlockSize = 0;
