@@ -7,9 +7,9 @@ void Chorus::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     phase = 0.0;
     line.prepare ((int) (0.08 * sampleRate) + 8);
-    prepareSmoother (mix, sampleRate, 0.0f);
-    prepareSmoother (rate, sampleRate, 1.2f);
-    prepareSmoother (depth, sampleRate, 0.5f);
+    prepareEffectSmoother (mix, sampleRate, 0.0f);
+    prepareEffectSmoother (rate, sampleRate, 1.2f);
+    prepareEffectSmoother (depth, sampleRate, 0.5f);
 }
 
 void Chorus::process (float* left, float* right, int numSamples, const RigSettings& settings) noexcept

@@ -2,7 +2,7 @@
 
 #include "engine/RigSettings.h"
 #include "engine/effects/DelayLine.h"
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/EffectSmoother.h"
 
 // Stereo chorus: one modulated tap per channel around 12 ms, the right LFO 2.2 rad
 // ahead; the wet share is capped so the dry signal always dominates.
@@ -17,5 +17,5 @@ private:
     double sampleRate = 44100.0;
     double phase = 0.0;
     StereoDelayLine line;
-    LinearSmoother mix, rate, depth;
+    EffectSmoother mix, rate, depth;
 };

@@ -7,7 +7,7 @@ void Doubler::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     phase = 0.0;
     line.prepare ((int) (0.06 * sampleRate) + 8);
-    prepareSmoother (amount, sampleRate, 0.0f);
+    prepareEffectSmoother (amount, sampleRate, 0.0f);
 }
 
 void Doubler::process (float* left, float* right, int numSamples, const RigSettings& settings) noexcept

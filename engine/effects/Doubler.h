@@ -2,7 +2,7 @@
 
 #include "engine/RigSettings.h"
 #include "engine/effects/DelayLine.h"
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/EffectSmoother.h"
 
 // Double-tracking: a second voice 12 ms (left) and 19 ms (right) late, either added
 // at fixed delays or cross-faded in with a slow 0.37 Hz drift. Off in mono output.
@@ -17,5 +17,5 @@ private:
     double sampleRate = 44100.0;
     double phase = 0.0;
     StereoDelayLine line;
-    LinearSmoother amount;
+    EffectSmoother amount;
 };

@@ -1,11 +1,13 @@
 #include "engine/effects/OutputStage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void OutputStage::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    prepareSmoother (gain, sampleRate, std::pow (10.0f, -0.45f));
+    prepareEffectSmoother (gain, sampleRate, std::pow (10.0f, -0.45f));
     fadeCounter = 0;
 }
 
@@ -16,7 +18,7 @@ float OutputStage::levelCutDb (const RigSettings& s) noexcept
 
 float OutputStage::targetGain (const RigSettings& s) noexcept
 {
-    return decibelsToGain (s.calibratedOutputTrimDb + s.output - levelCutDb (s));
+    return decibelGainOrSilence (s.calibratedOutputTrimDb + s.output - levelCutDb (s));
 }
 
 void OutputStage::reset (const RigSettings& settings) noexcept
@@ -29,7 +31,7 @@ void OutputStage::process (float* left, float* right, int numSamples, const RigS
 {
     const float target = targetGain (settings);
     gain.setTargetValue (target);
-    const float levelCutGain = decibelsToGain (levelCutDb (settings));
+    const float levelCutGain = decibelGainOrSilence (levelCutDb (settings));
     // A DI-fit tone is calibrated to its level: the ramp may fall to it but never rise past it.
     const float ceiling = settings.diFitTone != 0 ? target : std::numeric_limits<float>::max();
     const double fadeLength = 0.07 * sampleRate;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/RigSettings.h"
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/DecibelGain.h"
+#include "engine/effects/EffectSmoother.h"
 
 // Output gain (calibration trim + output knob - level cut), the fade-in after a tone
 // reset and the final clip at +-0.98 of full scale; non-finite samples leave as 0.
@@ -20,6 +21,6 @@ public:
 
 private:
     double sampleRate = 44100.0;
-    LinearSmoother gain;
+    EffectSmoother gain;
     int fadeCounter = 0;
 };

@@ -14,7 +14,7 @@ void PeakEqualiser::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     for (int k = 0; k < bandCount; ++k)
     {
-        prepareSmoother (gains[k], sampleRate, 0.0f);
+        prepareEffectSmoother (gains[k], sampleRate, 0.0f);
         sections[k] = StereoBiquad();
         designedDb[k] = 0.0f;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/EffectSmoother.h"
 #include "engine/filters/StereoBiquad.h"
 
 // A fixed-band peaking equaliser (the tone equaliser or the graphic output
@@ -25,7 +25,7 @@ private:
     const int bandCount;
     const double q;
     double sampleRate = 44100.0;
-    LinearSmoother gains[maxBands];
+    EffectSmoother gains[maxBands];
     float designedDb[maxBands] {};
     StereoBiquad sections[maxBands];
 };

@@ -1,5 +1,6 @@
 #include "engine/effects/PostEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 PostEffects::PostEffects()

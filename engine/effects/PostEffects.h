@@ -27,12 +27,12 @@ public:
     // equalisers and the output gain to the settings and starts the fade-in.
     void resetOnToneChange (const RigSettings& settings) noexcept;
 
-    // Processes the first two channels in place; at most maxBlockSize samples.
+    // Processes the two channels in place. Blocks should not exceed maxBlockSize; a longer
+    // one is run in prepared-size pieces.
     void process (float* left, float* right, int numSamples, const RigSettings& settings, const MatchEqTable& matchTable,
                   bool matchActive) noexcept;
     void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const MatchEqTable& matchTable,
                   bool matchActive) noexcept;
-
 
 private:
     int maxBlockSize = 0;

@@ -1,5 +1,6 @@
 #include "engine/effects/PreDelayedReverb.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PreDelayedReverb::prepare (double newSampleRate, int maxBlockSize)
@@ -9,8 +10,8 @@ void PreDelayedReverb::prepare (double newSampleRate, int maxBlockSize)
     if (reverbInput.getNumChannels() != 2 || reverbInput.getNumSamples() != maxBlockSize)
         reverbInput.setSize (2, maxBlockSize);
     preDelayLine.prepare ((int) (0.21 * sampleRate) + 8);
-    prepareSmoother (mix, sampleRate, 0.0f);
-    prepareSmoother (preDelay, sampleRate, 0.0f);
+    prepareEffectSmoother (mix, sampleRate, 0.0f);
+    prepareEffectSmoother (preDelay, sampleRate, 0.0f);
     reset();
 }
 

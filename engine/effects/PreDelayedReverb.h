@@ -2,7 +2,7 @@
 
 #include "engine/RigSettings.h"
 #include "engine/effects/DelayLine.h"
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/EffectSmoother.h"
 #include "engine/filters/StereoBiquad.h"
 
 // Algorithmic room after a pre-delay of up to 200 ms, with a tilt section on the wet
@@ -25,7 +25,7 @@ private:
     juce::Reverb reverb;
     juce::AudioBuffer<float> reverbInput;
     StereoDelayLine preDelayLine;
-    LinearSmoother mix, preDelay;
+    EffectSmoother mix, preDelay;
     StereoBiquad toneSection;
     bool snapMix = true;
 };

@@ -1,15 +1,16 @@
 #include "engine/effects/TempoDelay.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TempoDelay::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     line.prepare ((int) (2.1 * sampleRate) + 8);
-    prepareSmoother (time, sampleRate, (float) (0.3 * sampleRate));
-    prepareSmoother (mix, sampleRate, 0.12f);
-    prepareSmoother (feedback, sampleRate, 0.28f);
-    prepareSmoother (tone, sampleRate, 0.75f);
+    prepareEffectSmoother (time, sampleRate, (float) (0.3 * sampleRate));
+    prepareEffectSmoother (mix, sampleRate, 0.12f);
+    prepareEffectSmoother (feedback, sampleRate, 0.28f);
+    prepareEffectSmoother (tone, sampleRate, 0.75f);
     designedTone = -1.0f;
     reset();
 }

@@ -2,7 +2,7 @@
 
 #include "engine/RigSettings.h"
 #include "engine/effects/DelayLine.h"
-#include "engine/effects/SmoothedParameter.h"
+#include "engine/effects/EffectSmoother.h"
 
 // Feedback echo, tempo-synced or free, with a one-pole low-pass in the loop
 // (900 Hz at tone 0 up to 12 kHz at tone 1). Slapback keeps the time short and the
@@ -22,7 +22,7 @@ public:
 private:
     double sampleRate = 44100.0;
     StereoDelayLine line;
-    LinearSmoother time, mix, feedback, tone;
+    EffectSmoother time, mix, feedback, tone;
     float lowPassState[2] {};
     float designedTone = -1.0f; // tone of the cached low-pass coefficient
     double lowPassPole = 0.0;
