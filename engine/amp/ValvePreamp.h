@@ -29,7 +29,8 @@ constexpr int valveStageSlot (int ampType, int n) noexcept
 class ValvePreamp
 {
 public:
-    // Not real-time safe: rebuilds all six stage tables. ampType is clamped to 0..4.
+    // Not real-time safe: sets up all six stage slots (their tables are solved on the
+    // first call in the process, then copied). ampType is clamped to 0..4.
     void prepare (double sampleRate, int ampType) noexcept;
 
     // Knobs 0..1; cheap enough for the audio thread.
