@@ -63,7 +63,7 @@ public:
     int getStageCount() const noexcept { return stageCount; }
 
 private:
-    // tanh through one expf: a third of the cost of tanhf, within 1e-7 of it, and
+    // tanh through one expf: a third of the cost of tanhf, within 2e-7 of it, and
     // saturating cleanly to +-1 when the exponential overflows.
     static inline float tanhOf (float v) noexcept { return 1.0f - 2.0f / (std::exp (2.0f * v) + 1.0f); }
 
