@@ -1,5 +1,6 @@
 #include "engine/pitch/PitchShifter.h"
 
+#include "support/AllocationCounter.h"
 #include "support/SpectrumProbe.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +218,18 @@ TEST (PitchShifter, ShiftsBeyondAnOctaveAreHeldAtTheOctave)
         for (int i = 0; i < a.getNumSamples(); ++i)
             ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << semitones << " semitones, sample " << i;
     }
+}
+
+TEST (PitchShifter, ProcessingAllocatesNothing)
+{
+    PitchShifter shifter;
+    shifter.prepare (rate);
+    auto buffer = sineBuffer (2, blockSize, 440.0);
+    const long allocations = allocationCounter::countDuring ([&] {
+        // Enough blocks for many grain restarts, with semitone changes in between.
+        for (int b = 0; b < 200; ++b)
+            shifter.process (buffer, blockSize, (float) (b / 20 - 5));
+        shifter.reset();
+    });
+    EXPECT_EQ (allocations, 0);
 }
