@@ -1,0 +1,100 @@
+#include "processor/HarmosineProcessor.h"
+
+#include "processor/ParameterLayout.h"
+
+HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      juce::Thread ("Vevudurur analysis"),
+      parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      rigParameters (parameters)
+{
+    juce::ignoreUnused (favoritesFile);
+    setStatusText ("Choose a tone, then play once to calibrate this session.");
+    startThread();
+}
+
+HarmosineProcessor::~HarmosineProcessor()
+{
+    cancelLearningRequested.exchange (true);
+    stopThread (-1);
+}
+
+//==============================================================================
+void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    stopThread (-1);
+    sampleRate = newSampleRate;
+    blockSize = juce::jmax (1, maximumBlockSize);
+    workBuffer.setSize (2, blockSize);
+    startThread();
+}
+
+void HarmosineProcessor::releaseResources()
+{
+    cancelLearningRequested.exchange (true);
+}
+
+void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    if (inputMuted.load())
+        buffer.clear();
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
+void HarmosineProcessor::setStateInformation (const void*, int) {}
+
+bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.getMainInputChannelSet();
+    const auto output = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.getMainOutputChannelSet();
+    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+    return monoOrStereo (input) && monoOrStereo (output);
+}
+
+//==============================================================================
+void HarmosineProcessor::run()
+{
+    while (! threadShouldExit())
+        wait (20);
+}
+
+//==============================================================================
+void HarmosineProcessor::setStatusText (const juce::String& text)
+{
+    const juce::ScopedLock lock (processorLock);
+    statusText = text;
+}
+
+juce::String HarmosineProcessor::getStatusText() const
+{
+    const juce::ScopedLock lock (processorLock);
+    return statusText;
+}
+
+void HarmosineProcessor::readRingBuffer (float* destination, int count) const
+{
+    count = juce::jmin (count, inputRingSize);
+    if (count <= 0)
+        return;
+    const int start = ((inputRingWritePos.load() - count) % inputRingSize + inputRingSize) % inputRingSize;
+    for (int i = 0; i < count; ++i)
+        destination[i] = inputRing[(size_t) ((start + i) % inputRingSize)];
+}
+
+float HarmosineProcessor::getParameterValue (const juce::String& parameterId) const
+{
+    auto* raw = parameters.getRawParameterValue (parameterId);
+    jassert (raw != nullptr);
+    return raw != nullptr ? raw->load() : 0.0f;
+}
