@@ -2,7 +2,8 @@
 // weights into the layout the inference kernels read. Kept apart from the per-sample code.
 #include "engine/neural/NeuralAmpModel.h"
 
-#include <array>
+#include "engine/neural/Crc32.h"
+
 #include <cstring>
 
 namespace
@@ -35,29 +36,6 @@ bool isFiniteBits (float f) noexcept
     uint32_t bits;
     std::memcpy (&bits, &f, sizeof bits);
     return (bits & 0x7f800000u) != 0x7f800000u;
-}
-
-// CRC-32 of IEEE 802.3 as zlib computes it (reflected 0xEDB88320, init and final complement).
-constexpr std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table {};
-    for (uint32_t n = 0; n < 256; ++n)
-    {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-        table[n] = c;
-    }
-    return table;
-}
-
-uint32_t crc32 (const uint8_t* data, std::size_t size) noexcept
-{
-    static constexpr auto table = makeCrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xffu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
 }
 
 bool fail (std::string* error, const char* text)
@@ -117,7 +95,7 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
     if (uint64_t (size) != expectedSize)
         return fail (error, "NVMD size does not match its header");
 
-    if (crc32 (bytes + headerSize, size - headerSize) != storedCrc)
+    if (crc32Ieee (bytes + headerSize, size - headerSize) != storedCrc)
         return fail (error, "NVMD checksum failed");
 
     const uint8_t* table = bytes + headerSize;
