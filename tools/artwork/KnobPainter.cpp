@@ -66,20 +66,6 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
             outline.closeSubPath();
             break;
         }
-        case KnobBody::chickenHead:
-        {
-            outline.addEllipse (R (1.3f * rb, 1.3f * rb).withCentre (c));
-            juce::Path beak;
-            beak.startNewSubPath (polar (c, rb * 0.55f, -0.75f));
-            beak.quadraticTo (polar (c, rb * 0.8f, -0.25f), polar (c, rb, 0.0f));
-            beak.quadraticTo (polar (c, rb * 0.8f, 0.25f), polar (c, rb * 0.55f, 0.75f));
-            beak.closeSubPath();
-            outline.addPath (beak);
-            juce::Path tail;
-            tail.addEllipse (R (0.7f * rb, 0.7f * rb).withCentre (polar (c, rb * 0.5f, pi)));
-            outline.addPath (tail);
-            break;
-        }
         case KnobBody::skirted:
         case KnobBody::smooth:
             outline.addEllipse (R (2.0f * rb, 2.0f * rb).withCentre (c));
@@ -153,7 +139,7 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
     // Pointer at 12 o'clock.
     const float pointerWidth = (float) size * 0.032f;
     const float from = s.cap != KnobCap::none ? rc * 0.25f : rb * 0.35f;
-    const float to = s.body == KnobBody::chickenHead ? rb * 0.95f : rb * 0.93f;
+    const float to = rb * 0.93f;
     const juce::Line<float> pointer (polar (c, from, 0.0f), polar (c, to, 0.0f));
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.drawLine (pointer.withShortenedStart (-1.0f), pointerWidth + 3.0f);

@@ -7,7 +7,7 @@
 // (spun caps, radial shading) so the knob looks right at any angle.
 namespace vevArt
 {
-enum class KnobBody { knurled, skirted, smooth, chickenHead, fluted };
+enum class KnobBody { knurled, skirted, smooth, fluted };
 enum class KnobCap { none, spunMetal, glossy };
 
 struct KnobStyle
