@@ -149,6 +149,9 @@ void paintPanel (juce::Graphics& g, const AmpFaceStyle& s, R plate, uint32_t see
         g.fillRect (plate);
     }
     bevel (g, shape, 2.5f, juce::Colours::white.withAlpha (0.55f), juce::Colours::black.withAlpha (0.6f));
+    // Printed inset border, broken at the ends where the jacks and the lamp sit.
+    g.setColour (s.ink.withAlpha (0.45f));
+    g.drawRoundedRectangle (plate.reduced (30.0f, 7.0f).withTrimmedLeft (64.0f).withTrimmedRight (64.0f), 4.0f, 1.2f);
 
     const float cy = knobCentreY (s);
     const float knobRadius = 0.0624f * (float) faceHeight;
