@@ -136,6 +136,20 @@ TEST (Artwork, ImagesHaveTheGeometryTheEditorAssumes)
         }
 }
 
+TEST (Artwork, AmpFaceCaptionSamplesAreClearlyLightOrDark)
+{
+    // The editor picks dark or light knob captions from the face pixel at half the width
+    // and 82 % of the height, with the threshold 0.45; a sample near it would make the
+    // choice fragile.
+    const auto names = manifest();
+    for (int i = 0; i < 14; ++i)
+    {
+        const auto face = decode (names[i]);
+        const float brightness = face.getPixelAt (face.getWidth() / 2, face.getHeight() * 82 / 100).getPerceivedBrightness();
+        EXPECT_GT (std::abs (brightness - 0.45f), 0.08f) << names[i];
+    }
+}
+
 TEST (Artwork, AmpKnobPointersAreAtTwelveOClock)
 {
     // The pointer is a thin line on the vertical axis above the centre: the pixel on

@@ -143,7 +143,7 @@ void paintPanel (juce::Graphics& g, const AmpFaceStyle& s, R plate, uint32_t see
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (shape);
         juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.16f), plate.getX(), plate.getY(),
-                                    juce::Colours::black.withAlpha (0.12f), plate.getX(), plate.getBottom(), false);
+                                    juce::Colours::black.withAlpha (0.06f), plate.getX(), plate.getBottom(), false);
         sheen.addColour (0.5, juce::Colours::transparentWhite);
         g.setGradientFill (sheen);
         g.fillRect (plate);
@@ -250,7 +250,7 @@ const AmpFaceStyle ampFaceStyles[] = {
       juce::Colour (0xffd9dcdb), juce::Colour (0xff1d2327), juce::Colour (0xffc9c9c2), juce::Colour (0xffb9bec2), juce::Colour (0xffe03a2a) },
     { "amp-british-v3.png", 7, 0.632f, 0.867f, Frame::tolex, juce::Colour (0xff161616), 3.6f, Front::cloth,
       { juce::Colour (0xff6a2622), juce::Colour (0xff43150f), 4.5f, Weave::basket }, {}, Finish::brushed,
-      juce::Colour (0xffd8b561), juce::Colour (0xff231a0c), juce::Colour (0xffe9e4d6), juce::Colour (0xff3b3d3f), juce::Colour (0xffd52f1c) },
+      juce::Colour (0xffe4c676), juce::Colour (0xff231a0c), juce::Colour (0xffe9e4d6), juce::Colour (0xff3b3d3f), juce::Colour (0xffd52f1c) },
     { "amp-515-rig-v3.png", 7, 0.622f, 0.856f, Frame::tolex, juce::Colour (0xff141414), 2.0f, Front::perforated,
       {}, juce::Colour (0xff3a3d40), Finish::powder,
       juce::Colour (0xff1e2123), juce::Colour (0xffd6dadc), {}, juce::Colour (0xffb9bec2), juce::Colour (0xff38c35a) },
@@ -265,10 +265,10 @@ const AmpFaceStyle ampFaceStyles[] = {
       juce::Colour (0xff151515), juce::Colour (0xffd9b970), juce::Colour (0xff2a2a2a), juce::Colour (0xff2b2c2e), juce::Colour (0xffe8452b) },
     { "amp-slow-1000-v3.png", 7, 0.625f, 0.849f, Frame::tolex, juce::Colour (0xff171717), 2.0f, Front::cloth,
       { juce::Colour (0xff777777), juce::Colour (0xff2d2d2d), 3.8f, Weave::saltPepper }, {}, Finish::brushed,
-      juce::Colour (0xffc4c8cb), juce::Colour (0xff1b2024), {}, juce::Colour (0xffb9bec2), juce::Colour (0xffff5a3a) },
+      juce::Colour (0xffd0d4d7), juce::Colour (0xff1b2024), {}, juce::Colour (0xffb9bec2), juce::Colour (0xffff5a3a) },
     { "amp-sexi-v3.png", 7, 0.642f, 0.862f, Frame::tolex, juce::Colour (0xffe2d9c0), 2.4f, Front::cloth,
       { juce::Colour (0xff553a27), juce::Colour (0xff332216), 4.2f, Weave::basket }, {}, Finish::brushed,
-      juce::Colour (0xffd7b25e), juce::Colour (0xff2a1d0c), juce::Colour (0xffc9a24f), juce::Colour (0xffc8b27a), juce::Colour (0xffff4a28), true },
+      juce::Colour (0xffe2c272), juce::Colour (0xff2a1d0c), juce::Colour (0xffc9a24f), juce::Colour (0xffc8b27a), juce::Colour (0xffff4a28), true },
     { "amp-synth-v3.png", 7, 0.625f, 0.861f, Frame::graphite, juce::Colour (0xff2b2f33), 0.0f, Front::vents,
       {}, juce::Colour (0xff1d2024), Finish::powder,
       juce::Colour (0xff16191c), juce::Colour (0xff7fe7dc), {}, {}, juce::Colour (0xff29e0d0) },
