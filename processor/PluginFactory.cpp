@@ -1,0 +1,6 @@
+#include "processor/HarmosineProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new HarmosineProcessor (juce::File());
+}
