@@ -64,7 +64,7 @@ float PitchShifter::startDelay() const noexcept
 
 // Returns the even offset (below S) at which the new grain's waveform best matches the
 // other voice's, by normalised cross-correlation on channel 0. The candidate loops run
-// over contiguous decimated copies of the history so they vectorise.
+// over contiguous decimated copies of the history so they are plain vector operations.
 int32_t PitchShifter::findSplice (const Voice& other) noexcept
 {
     const float* ring = rings[0].data();
@@ -99,21 +99,15 @@ int32_t PitchShifter::findSplice (const Voice& other) noexcept
             historyEnergy[p][(size_t) u] = v * v;
         }
 
-    float* __restrict corr = correlation.data();
-    float* __restrict en = energy.data();
-    std::fill (corr, corr + candidates, 0.0f);
-    std::fill (en, en + candidates, 0.0f);
+    float* corr = correlation.data();
+    float* en = energy.data();
+    juce::FloatVectorOperations::clear (corr, candidates);
+    juce::FloatVectorOperations::clear (en, candidates);
     for (int32_t m = 0; m < W; ++m)
     {
         const int32_t d = referenceSpan[(size_t) m];
-        const float* __restrict h = history[d & 1].data() + d / 2;
-        const float* __restrict e = historyEnergy[d & 1].data() + d / 2;
-        const float r = reference[(size_t) m];
-        for (int32_t j = 0; j < candidates; ++j)
-        {
-            corr[j] += h[j] * r;
-            en[j] += e[j];
-        }
+        juce::FloatVectorOperations::addWithMultiply (corr, history[d & 1].data() + d / 2, reference[(size_t) m], candidates);
+        juce::FloatVectorOperations::add (en, historyEnergy[d & 1].data() + d / 2, candidates);
     }
 
     double best = -2.0;

@@ -98,8 +98,9 @@ void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, con
         const float target = gate * 0.125f * std::sqrt (std::sqrt (std::max (L, 1e-5f) / 0.126f));
         amplitude += (target - amplitude) * (amplitude < target ? attackCoef : releaseCoef);
 
-        const float fuzzed = std::tanh (x / std::max (L, 0.001f) * fuzz) * fuzzNorm;
-        const float v = (fuzzed * poly + (float) sign * square + (float) subSign * sub) * amplitude;
+        // The fuzz is the costliest term; skip it while its mix is off (the branch is loop-invariant).
+        const float fuzzed = poly > 0.0f ? std::tanh (x / std::max (L, 0.001f) * fuzz) * fuzzNorm * poly : 0.0f;
+        const float v = (fuzzed + (float) sign * square + (float) subSign * sub) * amplitude;
 
         const float cutoff = std::min (baseCutoff * std::exp2 (envOctaves * filterEnvelope), maxCutoff);
         const float g = std::tan (piOverRate * cutoff);
