@@ -256,13 +256,3 @@ void VevudururMacWindow::closeButtonPressed()
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         app->systemRequestedQuit();
 }
-
-static juce::JUCEApplicationBase* createApplication()
-{
-    return new VevudururMacApp();
-}
-
-juce::JUCEApplicationBase* juce_CreateApplication()
-{
-    return createApplication();
-}

@@ -12,7 +12,7 @@ set(VEV_JUCE_CONFIG_DEFINITIONS
     JUCE_JACK=1
     JUCE_ALSA=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_MODAL_LOOPS_PERMITTED=0)
+    JUCE_MODAL_LOOPS_PERMITTED=1)
 
 set(VEV_ENGINE_MODULES juce_core juce_audio_basics juce_audio_formats juce_dsp)
 set(VEV_FULL_MODULES ${VEV_ENGINE_MODULES}
@@ -46,16 +46,16 @@ vev_juce_headers_target(vev_juce_full_headers ${VEV_FULL_MODULES})
 
 # Engine-only executables (engine tests, benchmarks, content tools).
 vev_juce_impl_target(vev_juce_engine_impl vev_juce_engine_headers ${VEV_ENGINE_MODULES})
+# juce_core is built with JUCE_USE_CURL, so anything that links it needs libcurl.
+pkg_check_modules(VEV_CURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(vev_juce_engine_impl PUBLIC PkgConfig::VEV_CURL)
 
 # Executables that need the processor, the editor or the GUI (not the app).
 vev_juce_impl_target(vev_juce_full_impl vev_juce_full_headers ${VEV_FULL_MODULES})
 target_link_libraries(vev_juce_full_impl PRIVATE
     juce::pkgconfig_JUCE_CURL_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-pkg_check_modules(VEV_CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(VEV_X11 REQUIRED IMPORTED_TARGET x11 xext xinerama xrandr xcursor freetype2 alsa jack)
 target_link_libraries(vev_juce_full_impl PUBLIC PkgConfig::VEV_CURL PkgConfig::VEV_X11)
-# juce_core is built with JUCE_USE_CURL everywhere, so engine executables need libcurl too.
-target_link_libraries(vev_juce_engine_impl PUBLIC PkgConfig::VEV_CURL)
 
 # Warnings for our own code.
 add_library(vev_warnings INTERFACE)

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr double pi = 3.14159265358979323846;
-constexpr float maxRatio = 2.0f; // +12 semitones; the ring is sized for it
-} // namespace
-
 void PitchShifter::prepare (double sampleRate)
 {
+    // A nonsense rate must neither overflow the sizes nor allocate without bound.
+    sampleRate = std::isfinite (sampleRate) ? std::clamp (sampleRate, 8000.0, 768000.0) : 48000.0;
     grainLength = std::max ((int32_t) (0.035 * sampleRate), (int32_t) 256);
     searchRange = std::max ((int32_t) (sampleRate / 90.0), (int32_t) 64);
     correlationWindow = std::max ((int32_t) (0.006 * sampleRate), (int32_t) 64);
+
+    // Room for the longest read-back: an upward grain's start delay, a downward
+    // grain's drift, the search range and the correlation window at ratio 2.
     const int32_t needed = 2 * correlationWindow + searchRange + 2 * grainLength + 15;
     ringSize = 1;
     while (ringSize <= needed)
@@ -24,23 +23,19 @@ void PitchShifter::prepare (double sampleRate)
         ring.assign ((size_t) ringSize, 0.0f);
 
     window.resize ((size_t) grainLength);
-    for (int32_t i = 0; i < grainLength; ++i)
+    for (int32_t n = 0; n < grainLength; ++n)
     {
-        const double s = std::sin (pi * i / grainLength);
-        window[(size_t) i] = (float) (s * s);
+        const double s = std::sin (juce::MathConstants<double>::pi * n / grainLength);
+        window[(size_t) n] = (float) (s * s);
     }
 
-    const int32_t candidates = (searchRange + 1) / 2;
-    const int32_t span = (int32_t) std::ceil (maxRatio * (float) correlationWindow) + searchRange + 4;
-    reference.resize ((size_t) correlationWindow);
-    referenceSpan.resize ((size_t) correlationWindow);
-    for (int p = 0; p < 2; ++p)
-    {
-        history[p].resize ((size_t) (span / 2 + 2));
-        historyEnergy[p].resize ((size_t) (span / 2 + 2));
-    }
-    correlation.resize ((size_t) candidates);
-    energy.resize ((size_t) candidates);
+    // Candidate rows start up to 2·W positions back (ratio 2), the even/odd split halves
+    // that; rows are read in whole blocks, so round the candidates up to one.
+    const int candidates = (searchRange + 1) / 2;
+    const auto paddedCandidates = (size_t) ((candidates + candidateBlock - 1) / candidateBlock * candidateBlock);
+    reference.assign ((size_t) correlationWindow, 0.0f);
+    history.assign (2 * ((size_t) correlationWindow + paddedCandidates + 1), 0.0f);
+    rowStart.assign ((size_t) correlationWindow, 0);
 
     reset();
 }
@@ -55,134 +50,180 @@ void PitchShifter::reset() noexcept
     voices[1] = { grainLength / 2, 0, 0.0f };
 }
 
-// Upward shifts start a grain a whole grain behind so the faster read pointer cannot
-// overtake the write position within it; downward shifts start 2 samples behind.
+// A grain starts this far behind the write position (plus its splice offset), so an
+// upward read pointer cannot overtake the writer within the grain.
 float PitchShifter::startDelay() const noexcept
 {
     return std::max ((ratio - 1.0f) * (float) grainLength, 0.0f) + 2.0f;
 }
 
-// Returns the even offset (below S) at which the new grain's waveform best matches the
-// other voice's, by normalised cross-correlation on channel 0. The candidate loops run
-// over contiguous decimated copies of the history so they are plain vector operations.
-int32_t PitchShifter::findSplice (const Voice& other) noexcept
+void PitchShifter::restartGrain (Voice& voice, const Voice& other) noexcept
 {
-    const float* ring = rings[0].data();
-    const int32_t W = correlationWindow;
-
-    const double c = (double) writePosition - other.delay;
-    double referenceEnergy = 0.0;
-    for (int32_t m = 0; m < W; ++m)
-    {
-        const float v = ring[(int32_t) std::floor (c - m * (double) ratio) & ringMask];
-        reference[(size_t) m] = v;
-        referenceEnergy += (double) v * v;
-    }
-    if (referenceEnergy < 1e-9)
-        return 0;
-
-    // Candidate l reads ring[base[m] - l] with base[m] = floor(f0 - m * ratio). Index the
-    // history newest-first from base[0], so candidate j = l / 2 reads position
-    // span[m] + 2j: split by parity, that is element span[m] / 2 + j of one decimated copy.
-    const double f0 = (double) writePosition - startDelay();
-    const int32_t newest = (int32_t) std::floor (f0);
-    for (int32_t m = 0; m < W; ++m)
-        referenceSpan[(size_t) m] = newest - (int32_t) std::floor (f0 - m * (double) ratio);
-
-    const int32_t candidates = (searchRange + 1) / 2;
-    const int32_t length = (referenceSpan[(size_t) W - 1] + 2 * candidates) / 2 + 1;
-    for (int p = 0; p < 2; ++p)
-        for (int32_t u = 0; u < length; ++u)
-        {
-            const float v = ring[(newest - 2 * u - p) & ringMask];
-            history[p][(size_t) u] = v;
-            historyEnergy[p][(size_t) u] = v * v;
-        }
-
-    float* corr = correlation.data();
-    float* en = energy.data();
-    juce::FloatVectorOperations::clear (corr, candidates);
-    juce::FloatVectorOperations::clear (en, candidates);
-    for (int32_t m = 0; m < W; ++m)
-    {
-        const int32_t d = referenceSpan[(size_t) m];
-        juce::FloatVectorOperations::addWithMultiply (corr, history[d & 1].data() + d / 2, reference[(size_t) m], candidates);
-        juce::FloatVectorOperations::add (en, historyEnergy[d & 1].data() + d / 2, candidates);
-    }
-
-    double best = -2.0;
-    int32_t bestOffset = 0;
-    for (int32_t j = 0; j < candidates; ++j)
-    {
-        const double score = corr[j] / std::sqrt ((double) en[j] * referenceEnergy + 1e-12);
-        if (score > best)
-        {
-            best = score;
-            bestOffset = 2 * j;
-        }
-    }
-    return bestOffset;
+    voice.counter = 0;
+    voice.offset = findSpliceOffset (other);
+    voice.delay = startDelay() + (float) voice.offset;
 }
 
-void PitchShifter::advance (Voice& voice, const Voice& other) noexcept
+int PitchShifter::findSpliceOffset (const Voice& other) noexcept
 {
-    ++voice.counter;
-    voice.delay += 1.0f - ratio;
-    if (voice.counter >= grainLength)
+    const float* ring = rings[0].data();
+    const int32_t w = correlationWindow;
+    const int candidates = (searchRange + 1) / 2;
+    // Positions are kept one ring length up so they stay positive and truncation floors.
+    const double up = (double) writePosition + ringSize;
+
+    float referenceEnergy = 0.0f;
+    for (int32_t m = 0; m < w; ++m)
     {
-        voice.counter = 0;
-        voice.offset = findSplice (other);
-        voice.delay = startDelay() + (float) voice.offset;
+        const float v = ring[(int32_t) (up - other.delay - m * (double) ratio) & ringMask];
+        reference[(size_t) m] = v;
+        referenceEnergy += v * v;
     }
+    if (referenceEnergy < 1e-9f)
+        return 0;
+
+    // Candidate l (even) reads ring[top - d_m - l] for sample m of its window, with
+    // d_m the ratio-stepped distance back from the candidate's first sample. Splitting
+    // the history by parity (even half, then odd half) makes each m's candidates one
+    // contiguous run starting at rowStart[m].
+    const double base = up - startDelay();
+    const int32_t top = (int32_t) base;
+    const auto half = (int32_t) (history.size() / 2);
+    for (int32_t i = 0; i < half; ++i)
+    {
+        history[(size_t) i] = ring[(top - 2 * i) & ringMask];
+        history[(size_t) (half + i)] = ring[(top - 2 * i - 1) & ringMask];
+    }
+    for (int32_t m = 0; m < w; ++m)
+    {
+        const int32_t d = top - (int32_t) (base - m * (double) ratio);
+        rowStart[(size_t) m] = (d & 1) ? half + (d - 1) / 2 : d / 2;
+    }
+
+    // Blocks of candidates accumulate in registers across the whole window; the
+    // padding candidates past the search range are computed and ignored.
+    const float* __restrict rows = history.data();
+    const float* __restrict refs = reference.data();
+    const int32_t* __restrict starts = rowStart.data();
+    float best = -2.0f;
+    int bestCandidate = 0;
+    for (int j0 = 0; j0 < candidates; j0 += candidateBlock)
+    {
+        float corr[candidateBlock] = {}, power[candidateBlock] = {};
+        for (int32_t m = 0; m < w; ++m)
+        {
+            const float* __restrict row = rows + starts[m] + j0;
+            const float r = refs[m];
+#pragma GCC unroll 16 // fully unrolled, the accumulators stay in registers
+            for (int k = 0; k < candidateBlock; ++k)
+            {
+                corr[k] += r * row[k];
+                power[k] += row[k] * row[k];
+            }
+        }
+        for (int k = 0; k < candidateBlock && j0 + k < candidates; ++k)
+        {
+            const float score = corr[k] / std::sqrt (power[k] * referenceEnergy + 1e-12f);
+            if (score > best)
+            {
+                best = score;
+                bestCandidate = j0 + k;
+            }
+        }
+    }
+    return 2 * bestCandidate;
 }
 
 void PitchShifter::process (juce::AudioBuffer<float>& buffer, int numSamples, float semitones) noexcept
 {
-    if (ringSize == 0)
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    numSamples = std::min (numSamples, buffer.getNumSamples());
+    if (ringSize == 0 || numChannels <= 0 || numSamples <= 0)
         return;
 
-    const float newRatio = std::exp2 (juce::jlimit (-12.0f, 12.0f, semitones) / 12.0f);
+    semitones = std::isfinite (semitones) ? std::clamp (semitones, -12.0f, 12.0f) : 0.0f;
+    const float newRatio = std::exp2 (semitones / 12.0f);
     if (newRatio != ratio)
     {
+        // Keep each voice's place in its grain; only the read-pointer speed changes.
         ratio = newRatio;
         for (auto& v : voices)
             v.delay = startDelay() + (float) v.offset + (1.0f - ratio) * (float) v.counter;
     }
 
-    const int numChannels = std::min (buffer.getNumChannels(), 2);
-    float* channels[2] = { nullptr, nullptr };
-    for (int c = 0; c < numChannels; ++c)
-        channels[c] = buffer.getWritePointer (c);
+    if (numChannels == 2)
+        shiftSamples<2> (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        shiftSamples<1> (buffer.getWritePointer (0), nullptr, numSamples);
+}
+
+template <int numChannels>
+void PitchShifter::shiftSamples (float* __restrict left, float* __restrict right, int numSamples) noexcept
+{
+    // The loop works on local copies so the compiler need not reload the state after
+    // every output store; they are written back around each grain restart.
+    float* __restrict ring0 = rings[0].data();
+    float* __restrict ring1 = rings[1].data();
+    const float* __restrict win = window.data();
+    const float step = 1.0f - ratio;
+    const double ringOffset = ringSize;
+    int32_t wp = writePosition;
+    int32_t counter[2] = { voices[0].counter, voices[1].counter };
+    float delay[2] = { voices[0].delay, voices[1].delay };
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float weights[2];
-        int32_t index[2];
-        float fraction[2];
+        // One bad input sample must not poison the whole history.
+        const float inL = left[i];
+        ring0[wp] = std::isfinite (inL) ? inL : 0.0f;
+        if constexpr (numChannels == 2)
+        {
+            const float inR = right[i];
+            ring1[wp] = std::isfinite (inR) ? inR : 0.0f;
+        }
+
+        float outL = 0.0f, outR = 0.0f;
         for (int v = 0; v < 2; ++v)
         {
-            weights[v] = window[(size_t) voices[v].counter];
-            const double r = (double) writePosition - voices[v].delay;
-            const double whole = std::floor (r);
-            index[v] = (int32_t) whole;
-            fraction[v] = (float) (r - whole);
+            // One ring length up keeps the position positive, so truncation floors.
+            const double r = (double) wp + ringOffset - delay[v];
+            const auto i0 = (int32_t) r;
+            const float frac = (float) (r - i0);
+            const int32_t a = i0 & ringMask, b = (i0 + 1) & ringMask;
+            const float w = win[counter[v]];
+            outL += w * (ring0[a] + (ring0[b] - ring0[a]) * frac);
+            if constexpr (numChannels == 2)
+                outR += w * (ring1[a] + (ring1[b] - ring1[a]) * frac);
         }
+        left[i] = outL;
+        if constexpr (numChannels == 2)
+            right[i] = outR;
 
-        for (int c = 0; c < numChannels; ++c)
+        wp = (wp + 1) & ringMask;
+
+        for (int v = 0; v < 2; ++v)
         {
-            float* ring = rings[c].data();
-            ring[writePosition] = channels[c][i];
-            float y = 0.0f;
-            for (int v = 0; v < 2; ++v)
+            ++counter[v];
+            delay[v] += step;
+            if (counter[v] >= grainLength)
             {
-                const float a = ring[index[v] & ringMask], b = ring[(index[v] + 1) & ringMask];
-                y += weights[v] * (a + (b - a) * fraction[v]);
+                writePosition = wp;
+                for (int k = 0; k < 2; ++k)
+                {
+                    voices[k].counter = counter[k];
+                    voices[k].delay = delay[k];
+                }
+                restartGrain (voices[v], voices[1 - v]);
+                counter[v] = voices[v].counter;
+                delay[v] = voices[v].delay;
             }
-            channels[c][i] = y;
         }
+    }
 
-        writePosition = (writePosition + 1) & ringMask;
-        advance (voices[0], voices[1]);
-        advance (voices[1], voices[0]);
+    writePosition = wp;
+    for (int k = 0; k < 2; ++k)
+    {
+        voices[k].counter = counter[k];
+        voices[k].delay = delay[k];
     }
 }

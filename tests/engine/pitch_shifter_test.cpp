@@ -1,100 +1,252 @@
 #include "engine/pitch/PitchShifter.h"
-#include "support/SpectrumProbe.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace
 {
-constexpr double fs = 48000.0;
-constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double rate = 48000.0;
+constexpr int blockSize = 128;
+constexpr double pi = 3.14159265358979323846;
 
-juce::AudioBuffer<float> sineBuffer (int channels, int n, double hz, float amplitude)
+juce::AudioBuffer<float> sineBuffer (int channels, int samples, double hz, float amplitude = 0.5f)
 {
-    juce::AudioBuffer<float> b (channels, n);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < n; ++i)
-            b.setSample (c, i, amplitude * (float) std::sin (twoPi * hz * i / fs + 0.3 * c));
+    juce::AudioBuffer<float> b (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            b.setSample (ch, i, amplitude * (float) std::sin (2.0 * pi * hz * i / rate));
     return b;
 }
 
-void processInBlocks (PitchShifter& shifter, juce::AudioBuffer<float>& buffer, float semitones, int blockSize = 256)
+// Runs the shifter over the whole buffer in audio-sized blocks.
+void shiftInBlocks (PitchShifter& shifter, juce::AudioBuffer<float>& buffer, float semitones)
 {
+    juce::AudioBuffer<float> block (buffer.getNumChannels(), blockSize);
     for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
     {
         const int n = std::min (blockSize, buffer.getNumSamples() - start);
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, n);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            block.copyFrom (ch, 0, buffer, ch, start, n);
         shifter.process (block, n, semitones);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.copyFrom (ch, start, block, ch, 0, n);
     }
+}
+
+struct Spectrum
+{
+    double peakHz;
+    double peakShare; // fraction of the energy within 25 Hz of the peak
+    double shareNear (double hz) const;
+    std::vector<float> power;
+    double binHz;
+};
+
+double Spectrum::shareNear (double hz) const
+{
+    double total = 0.0, near = 0.0;
+    for (size_t k = 1; k < power.size(); ++k)
+    {
+        total += power[k];
+        if (std::abs (k * binHz - hz) <= 25.0)
+            near += power[k];
+    }
+    return near / total;
+}
+
+// Hann-windowed FFT of one second of channel 0 from `start`, peak refined by a parabola.
+Spectrum analyse (const juce::AudioBuffer<float>& b, int start)
+{
+    constexpr int order = 15, size = 1 << order;
+    const int length = std::min (size, b.getNumSamples() - start);
+    std::vector<float> data (2 * size, 0.0f);
+    for (int i = 0; i < length; ++i)
+        data[(size_t) i] = b.getSample (0, start + i) * (float) (0.5 - 0.5 * std::cos (2.0 * pi * i / length));
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+
+    Spectrum s;
+    s.binHz = rate / size;
+    s.power.resize (size / 2);
+    size_t peak = 1;
+    for (size_t k = 0; k < s.power.size(); ++k)
+    {
+        s.power[k] = data[k] * data[k];
+        if (k > 0 && s.power[k] > s.power[peak])
+            peak = k;
+    }
+    const double a = std::log (s.power[peak - 1]), c = std::log (s.power[peak]), d = std::log (s.power[peak + 1]);
+    s.peakHz = (peak + 0.5 * (a - d) / (a - 2.0 * c + d)) * s.binHz;
+    s.peakShare = s.shareNear (s.peakHz);
+    return s;
+}
+
+double rms (const juce::AudioBuffer<float>& b, int channel, int start)
+{
+    double acc = 0.0;
+    for (int i = start; i < b.getNumSamples(); ++i)
+        acc += b.getSample (channel, i) * (double) b.getSample (channel, i);
+    return std::sqrt (acc / (b.getNumSamples() - start));
 }
 } // namespace
 
-TEST (PitchShifter, UnpreparedLeavesBufferUntouched)
+TEST (PitchShifter, SizesItsGrainSearchAndHistoryForTheRate)
 {
     PitchShifter shifter;
-    auto buffer = sineBuffer (2, 512, 440.0, 0.5f);
-    const auto original = buffer;
-    shifter.process (buffer, 512, 12.0f);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i));
+    shifter.prepare (48000.0);
+    EXPECT_EQ (shifter.getGrainLength(), 1680);
+    EXPECT_EQ (shifter.getSearchRange(), 533);
+    EXPECT_EQ (shifter.getCorrelationWindow(), 288);
+    EXPECT_EQ (shifter.getRingSize(), 8192);
+
+    // Unusable rates are held to the supported range instead of sizing from garbage.
+    shifter.prepare (std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ (shifter.getGrainLength(), 1680);
+    shifter.prepare (1e12);
+    EXPECT_EQ (shifter.getGrainLength(), (int) (0.035 * 768000.0));
+    shifter.prepare (0.0);
+    EXPECT_EQ (shifter.getGrainLength(), 280);
 }
 
-TEST (PitchShifter, SilenceStaysSilent)
-{
-    PitchShifter shifter;
-    shifter.prepare (fs);
-    juce::AudioBuffer<float> buffer (2, 20000);
-    buffer.clear();
-    processInBlocks (shifter, buffer, -12.0f);
-    EXPECT_EQ (buffer.getMagnitude (0, 20000), 0.0f);
-}
-
-TEST (PitchShifter, SineComesOutAtTheShiftedPitch)
+TEST (PitchShifter, MovesASineByTheSemitoneRatio)
 {
     struct Case
     {
         float semitones;
-        double inHz, outHz;
+        double inputHz, expectedHz;
     };
-    for (const auto& c : { Case { 12.0f, 220.0, 440.0 }, Case { -12.0f, 440.0, 220.0 }, Case { 0.0f, 330.0, 330.0 },
-                           Case { 7.0f, 220.0, 220.0 * std::pow (2.0, 7.0 / 12.0) }, Case { -5.0f, 523.25, 523.25 * std::pow (2.0, -5.0 / 12.0) } })
+    for (const Case c : { Case { 12.0f, 440.0, 880.0 }, Case { -12.0f, 440.0, 220.0 }, Case { 0.0f, 440.0, 440.0 },
+                          Case { 7.0f, 300.0, 300.0 * 1.4983070768766815 }, Case { -5.0f, 523.0, 523.0 * 0.7491535384383408 } })
     {
-        for (double rate : { 44100.0, 48000.0 })
-        {
-            PitchShifter shifter;
-            shifter.prepare (rate);
-            const int n = (int) rate;
-            juce::AudioBuffer<float> buffer (1, n);
-            for (int i = 0; i < n; ++i)
-                buffer.setSample (0, i, 0.5f * (float) std::sin (twoPi * c.inHz * i / rate));
-            processInBlocks (shifter, buffer, c.semitones);
+        SCOPED_TRACE (testing::Message() << c.semitones << " semitones on " << c.inputHz << " Hz");
+        PitchShifter shifter;
+        shifter.prepare (rate);
+        auto buffer = sineBuffer (2, (int) (1.7 * rate), c.inputHz);
+        shiftInBlocks (shifter, buffer, c.semitones);
 
-            const std::vector<float> settled (buffer.getReadPointer (0) + n / 4, buffer.getReadPointer (0) + n);
-            EXPECT_NEAR (spectrumProbe::dominantFrequency (settled, rate, 50.0, 4000.0), c.outHz, 1.0) << c.semitones << " at " << rate;
-            // The splice keeps the output close to a pure sine of the input's level.
-            const double amplitude = spectrumProbe::toneAmplitude (settled.data(), settled.size(), c.outHz, rate);
-            const double total = spectrumProbe::rms (settled.data(), settled.size()) * std::sqrt (2.0);
-            EXPECT_NEAR (amplitude, 0.5, 0.1) << c.semitones << " at " << rate;
-            EXPECT_GT (amplitude / total, 0.95) << c.semitones << " at " << rate;
+        const int settled = (int) (0.2 * rate);
+        const auto spectrum = analyse (buffer, settled);
+        EXPECT_NEAR (spectrum.peakHz, c.expectedHz, 1.0); // within 4 cents
+        EXPECT_GT (spectrum.peakShare, 0.97); // a clean tone, not a smear of splices
+        if (c.semitones != 0.0f)
+        {
+            EXPECT_LT (spectrum.shareNear (c.inputHz), 1e-3); // nothing left at the old pitch
         }
+        EXPECT_NEAR (rms (buffer, 0, settled), 0.5 / std::sqrt (2.0), 0.1);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << "sample " << i;
     }
 }
 
-TEST (PitchShifter, ProcessesAtMostTwoChannelsAlike)
+TEST (PitchShifter, ZeroSemitonesIsTheInputShortlyDelayed)
 {
     PitchShifter shifter;
-    shifter.prepare (fs);
-    auto buffer = sineBuffer (3, 8192, 300.0, 0.4f);
-    buffer.copyFrom (1, 0, buffer, 0, 0, 8192); // identical first two channels
-    const auto original = buffer;
-    processInBlocks (shifter, buffer, 12.0f);
-    for (int i = 0; i < 8192; ++i)
+    shifter.prepare (rate);
+    const auto input = sineBuffer (1, (int) rate, 220.0);
+    auto buffer = input;
+    shiftInBlocks (shifter, buffer, 0.0f);
+
+    // Best-matching lag within the search range: the waveform comes back nearly intact.
+    const int start = (int) (0.2 * rate);
+    double best = -1.0;
+    for (int lag = 0; lag < 540; ++lag)
     {
-        ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << i;
-        ASSERT_EQ (buffer.getSample (2, i), original.getSample (2, i)) << i;
+        double xy = 0.0, xx = 0.0, yy = 0.0;
+        for (int i = start; i < input.getNumSamples(); ++i)
+        {
+            const double x = input.getSample (0, i - lag), y = buffer.getSample (0, i);
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        best = std::max (best, xy / std::sqrt (xx * yy));
     }
-    EXPECT_GT (buffer.getRMSLevel (0, 4096, 4096), 0.2f);
+    EXPECT_GT (best, 0.999);
+}
+
+TEST (PitchShifter, SilenceStaysSilent)
+{
+    for (float semitones : { -12.0f, 0.0f, 5.0f, 12.0f })
+    {
+        PitchShifter shifter;
+        shifter.prepare (rate);
+        juce::AudioBuffer<float> buffer (2, (int) (0.5 * rate));
+        buffer.clear();
+        shiftInBlocks (shifter, buffer, semitones);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), 0.0f) << semitones << " semitones, sample " << i;
+    }
+}
+
+TEST (PitchShifter, UnpreparedShifterLeavesTheBufferUntouched)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, dist (rng));
+    const juce::AudioBuffer<float> original (buffer);
+
+    PitchShifter shifter;
+    shifter.process (buffer, blockSize, 12.0f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+}
+
+TEST (PitchShifter, ShiftsOnlyTheFirstTwoChannels)
+{
+    PitchShifter mono, triple;
+    mono.prepare (rate);
+    triple.prepare (rate);
+    auto one = sineBuffer (1, (int) rate, 440.0);
+    auto three = sineBuffer (3, (int) rate, 440.0);
+    const auto untouched = three;
+    shiftInBlocks (mono, one, 12.0f);
+    shiftInBlocks (triple, three, 12.0f);
+
+    EXPECT_NEAR (analyse (one, (int) (0.2 * rate)).peakHz, 880.0, 1.0);
+    for (int i = 0; i < three.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (three.getSample (0, i), one.getSample (0, i));
+        ASSERT_EQ (three.getSample (2, i), untouched.getSample (2, i));
+    }
+}
+
+TEST (PitchShifter, BadInputDoesNotPoisonTheHistory)
+{
+    PitchShifter shifter;
+    shifter.prepare (rate);
+    auto buffer = sineBuffer (2, (int) (0.5 * rate), 440.0);
+    buffer.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (1, 2000, std::numeric_limits<float>::infinity());
+    shiftInBlocks (shifter, buffer, std::numeric_limits<float>::quiet_NaN()); // treated as 0 semitones
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "channel " << ch << " sample " << i;
+}
+
+TEST (PitchShifter, ShiftsBeyondAnOctaveAreHeldAtTheOctave)
+{
+    // The history is sized for ratios 0.5..2; a wider request would read overwritten samples.
+    for (float semitones : { 30.0f, -30.0f })
+    {
+        PitchShifter wide, octave;
+        wide.prepare (rate);
+        octave.prepare (rate);
+        auto a = sineBuffer (1, (int) (0.3 * rate), 440.0);
+        auto b = a;
+        shiftInBlocks (wide, a, semitones);
+        shiftInBlocks (octave, b, semitones > 0 ? 12.0f : -12.0f);
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << semitones << " semitones, sample " << i;
+    }
 }

@@ -1,0 +1,70 @@
+# Embedded resources: every shipped file is assembled into the static library
+# vev_resources (bytes pulled in with .incbin, so they land in read-only data
+# without passing through the C++ compiler). The sources are generated at
+# configure time from resources/inventory.txt; adding, removing or renaming a
+# resource re-runs the configure step by itself.
+
+enable_language(ASM)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+option(VEV_RESOURCES_ALLOW_MISSING
+    "Embed resources that are not there yet as empty ones instead of failing" ON)
+
+set(VEV_RESOURCE_GENERATOR ${PROJECT_SOURCE_DIR}/tools/resources/embed_resources.py)
+set(VEV_RESOURCE_INVENTORY ${PROJECT_SOURCE_DIR}/resources/inventory.txt)
+set(VEV_ARTWORK_MANIFEST ${PROJECT_SOURCE_DIR}/tools/artwork/manifest.txt)
+set(VEV_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
+set(VEV_RESOURCE_OUT ${CMAKE_BINARY_DIR}/generated/resources)
+
+# Re-configure when a committed resource or the manifest appears, goes or changes.
+file(GLOB_RECURSE vev_committed_resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
+file(GLOB vev_artwork_manifest_present CONFIGURE_DEPENDS ${VEV_ARTWORK_MANIFEST})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${VEV_RESOURCE_GENERATOR} ${VEV_RESOURCE_INVENTORY} ${vev_artwork_manifest_present})
+
+set(vev_generator_flags --expect-count 327)
+if(VEV_RESOURCES_ALLOW_MISSING)
+    list(APPEND vev_generator_flags --allow-missing)
+endif()
+if(NOT TARGET vev_artwork)
+    list(APPEND vev_generator_flags --artwork-pending)
+endif()
+
+execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${VEV_RESOURCE_GENERATOR}
+        --inventory ${VEV_RESOURCE_INVENTORY}
+        --resources-dir ${PROJECT_SOURCE_DIR}/resources
+        --artwork-dir ${VEV_ARTWORK_DIR}
+        --artwork-manifest ${VEV_ARTWORK_MANIFEST}
+        --out-dir ${VEV_RESOURCE_OUT}
+        ${vev_generator_flags}
+    RESULT_VARIABLE vev_generator_result
+    ERROR_VARIABLE vev_generator_messages)
+if(vev_generator_messages)
+    message(WARNING "${vev_generator_messages}")
+endif()
+if(NOT vev_generator_result EQUAL 0)
+    message(FATAL_ERROR "The embedded resources could not be generated (see above).")
+endif()
+
+add_library(vev_resources STATIC
+    ${VEV_RESOURCE_OUT}/VevudururResources.h
+    ${VEV_RESOURCE_OUT}/VevudururResources.cpp
+    ${VEV_RESOURCE_OUT}/VevudururResources.S)
+target_include_directories(vev_resources PUBLIC ${VEV_RESOURCE_OUT})
+
+# The assembler does not report .incbin inputs, so name them: a changed file re-assembles.
+# Artwork files count only once the artwork target declares them as its outputs.
+file(STRINGS ${VEV_RESOURCE_OUT}/committed-files.txt vev_embedded_files)
+file(STRINGS ${VEV_RESOURCE_OUT}/artwork-files.txt vev_artwork_files)
+foreach(artwork_file IN LISTS vev_artwork_files)
+    get_source_file_property(artwork_generated ${artwork_file} GENERATED)
+    if(artwork_generated)
+        list(APPEND vev_embedded_files ${artwork_file})
+    endif()
+endforeach()
+set_source_files_properties(${VEV_RESOURCE_OUT}/VevudururResources.S PROPERTIES
+    OBJECT_DEPENDS "${vev_embedded_files}")
+if(TARGET vev_artwork)
+    add_dependencies(vev_resources vev_artwork)
+endif()

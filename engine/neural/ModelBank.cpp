@@ -1,0 +1,159 @@
+#include "engine/neural/ModelBank.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int pedalOnlySlots[] = { 0, 1, 10, 11 };
+
+int pedalSlotFor (int tone, int pedalType) noexcept
+{
+    switch (pedalType)
+    {
+        case 1: return tone == 6 ? 1 : 0;
+        case 4: return 10;
+        case 5: return 11;
+        case 6: return 12;
+        default: return -1;
+    }
+}
+
+int ampSlotFor (int ampType) noexcept
+{
+    static constexpr int slotOfAmp[] = { -1, 2, 3, 5, 4, 7, 8, 9 };
+    return ampType >= 1 && ampType <= 7 ? slotOfAmp[ampType] : -1;
+}
+
+// The models were trained on inputs within +-8. A NaN would stay in every layer ring
+// until the next reset, so it enters as silence.
+inline float limitInput (float x) noexcept
+{
+    if (! (x == x))
+        return 0.0f;
+    return std::min (ModelBank::inputLimit, std::max (-ModelBank::inputLimit, x));
+}
+} // namespace
+
+std::unique_ptr<NeuralAmpModel> createNeuralAmpModel (const void* data, std::size_t size)
+{
+    auto model = std::make_unique<NeuralAmpModel>();
+    if (! model->load (data, size))
+        return nullptr;
+    return model;
+}
+
+std::pair<int, int> modelSlotsFor (int tone, int ampType, int pedalType)
+{
+    const int pedal = pedalSlotFor (tone, pedalType);
+    const int amp = ampSlotFor (ampType);
+    return pedal >= 0 ? std::make_pair (pedal, amp) : std::make_pair (amp, -1);
+}
+
+ModelBank::ModelBank (bool pedalOnly) : ModelBank (pedalOnly, embeddedImages()) {}
+
+ModelBank::ModelBank (bool pedalOnly, const Images& images)
+{
+    auto loadSlot = [&] (int k)
+    {
+        auto& slot = slots[size_t (k)];
+        slot.loaded = true;
+        for (auto& instance : slot.instances)
+        {
+            // The image's own size, so a short resource can never be read past its end.
+            instance = createNeuralAmpModel (images[size_t (k)].data, images[size_t (k)].size);
+            slot.loaded = slot.loaded && instance != nullptr;
+        }
+    };
+
+    if (pedalOnly)
+        for (int k : pedalOnlySlots)
+            loadSlot (k);
+    else
+        for (int k = 0; k < slotCount; ++k)
+            loadSlot (k);
+}
+
+ModelBank::~ModelBank() = default;
+
+void ModelBank::prepare (int blockSize)
+{
+    maxBlock = std::max (32, blockSize);
+    for (int c = 0; c < 2; ++c)
+    {
+        inputScratch[c].assign (size_t (maxBlock), 0.0f);
+        outputScratch[c].assign (size_t (maxBlock), 0.0f);
+    }
+    for (auto& slot : slots)
+        for (auto& instance : slot.instances)
+            if (instance != nullptr)
+                instance->prime (maxBlock);
+}
+
+void ModelBank::reset() noexcept
+{
+    for (auto& slot : slots)
+        for (auto& instance : slot.instances)
+            if (instance != nullptr)
+                instance->reset();
+}
+
+bool ModelBank::hasModelsFor (int tone, int ampType, int pedalType) const noexcept
+{
+    const auto [first, second] = modelSlotsFor (tone, ampType, pedalType);
+    for (int slot : { first, second })
+        if (slot >= 0 && ! slots[size_t (slot)].loaded)
+            return false;
+    return ampType > 0;
+}
+
+void ModelBank::gainIntoScratch (const juce::AudioBuffer<float>& buffer, int channel, float inputGain) noexcept
+{
+    const float* source = buffer.getReadPointer (channel);
+    float* scratch = inputScratch[channel].data();
+    for (int j = 0, n = buffer.getNumSamples(); j < n; ++j)
+        scratch[j] = limitInput (inputGain * source[j]);
+}
+
+void ModelBank::runSlot (int slot, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain) noexcept
+{
+    const int n = buffer.getNumSamples();
+    for (int c = 0, channels = std::min (buffer.getNumChannels(), 2); c < channels; ++c)
+    {
+        gainIntoScratch (buffer, c, inputGain);
+        float* out = outputScratch[c].data();
+        slots[size_t (slot)].instances[c]->process (inputScratch[c].data(), out, n);
+        float* destination = buffer.getWritePointer (c);
+        for (int j = 0; j < n; ++j)
+            destination[j] = out[j] * outputGain;
+    }
+}
+
+void ModelBank::process (int ampType, juce::AudioBuffer<float>& buffer, float inputGain) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int slot = ampSlotFor (ampType);
+    if (n > maxBlock || ampType <= 0 || (slot >= 0 && ! slots[size_t (slot)].loaded))
+        return;
+
+    if (slot >= 0)
+    {
+        runSlot (slot, buffer, inputGain, 1.0f);
+        return;
+    }
+
+    // A positive type without a model: only the gain and the clamp.
+    for (int c = 0, channels = std::min (buffer.getNumChannels(), 2); c < channels; ++c)
+    {
+        gainIntoScratch (buffer, c, inputGain);
+        std::copy (inputScratch[c].begin(), inputScratch[c].begin() + n, buffer.getWritePointer (c));
+    }
+}
+
+void ModelBank::processSingle (int pedalType, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
+                               int tone) noexcept
+{
+    const int slot = pedalSlotFor (tone, pedalType);
+    if (slot < 0 || buffer.getNumSamples() > maxBlock || ! slots[size_t (slot)].loaded)
+        return;
+    runSlot (slot, buffer, inputGain, outputGain);
+}

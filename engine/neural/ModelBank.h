@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/neural/NeuralAmpModel.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Constructs one model from an image; null when the image does not load.
+std::unique_ptr<NeuralAmpModel> createNeuralAmpModel (const void* data, std::size_t size);
+
+// The slots a rig needs as (first, second), -1 meaning none: (pedal slot, amp slot) when the
+// pedal type has a model, otherwise (amp slot, -1).
+std::pair<int, int> modelSlotsFor (int tone, int ampType, int pedalType);
+
+// The thirteen neural model slots, two instances each (one per audio channel). A pedal-only
+// bank, as every pedal-board slot owns, loads just the drive pedal slots.
+class ModelBank
+{
+public:
+    static constexpr int slotCount = 13;
+    static constexpr float inputLimit = 8.0f;
+
+    struct Image
+    {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+    using Images = std::array<Image, slotCount>;
+
+    // The images compiled into the program, in slot order.
+    static Images embeddedImages();
+
+    explicit ModelBank (bool pedalOnly);
+    ModelBank (bool pedalOnly, const Images& images);
+    ~ModelBank();
+
+    ModelBank (const ModelBank&) = delete;
+    ModelBank& operator= (const ModelBank&) = delete;
+
+    // Sizes the scratch buffers and primes every model. Allocates: call while stopped.
+    void prepare (int blockSize);
+    void reset() noexcept;
+
+    bool hasModelsFor (int tone, int ampType, int pedalType) const noexcept;
+
+    // Runs the amp type's model over the first two channels in place.
+    void process (int ampType, juce::AudioBuffer<float>& buffer, float inputGain) noexcept;
+
+    // Runs one pedal model over the first two channels in place, then applies the output gain.
+    void processSingle (int pedalType, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
+                        int tone) noexcept;
+
+    bool isSlotLoaded (int slot) const noexcept { return slot >= 0 && slot < slotCount && slots[size_t (slot)].loaded; }
+    int getMaxBlock() const noexcept { return maxBlock; }
+
+private:
+    struct Slot
+    {
+        std::unique_ptr<NeuralAmpModel> instances[2];
+        bool loaded = false;
+    };
+
+    // Gained and clamped input of channel c into its input scratch vector.
+    void gainIntoScratch (const juce::AudioBuffer<float>& buffer, int channel, float inputGain) noexcept;
+    void runSlot (int slot, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain) noexcept;
+
+    std::array<Slot, slotCount> slots;
+    std::vector<float> inputScratch[2];
+    std::vector<float> outputScratch[2];
+    int maxBlock = 0;
+};

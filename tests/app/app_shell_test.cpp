@@ -1,0 +1,132 @@
+#include "app/VevudururMacApp.h"
+#include "processor/HarmosineProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// Points HOME at a fresh folder so the settings file of the test never touches the user's.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        if (const char* home = std::getenv ("HOME"))
+            previous = home;
+        folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~TemporaryHome()
+    {
+        setenv ("HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File settingsFolder() const { return folder.getChildFile (".Vevudurur Release"); }
+    juce::File settingsFile() const { return settingsFolder().getChildFile ("Vevudurur Release.settings"); }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("vevudurur-home", {}, false);
+
+private:
+    juce::String previous;
+};
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+HarmosineProcessor* runningProcessor()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    return holder != nullptr ? dynamic_cast<HarmosineProcessor*> (holder->processor.get()) : nullptr;
+}
+
+bool storedMute (const TemporaryHome& home)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Vevudurur Release";
+    options.filenameSuffix = ".settings";
+    juce::PropertiesFile file (home.settingsFile(), options);
+    return file.getBoolValue ("vevudururInputMuted", false);
+}
+
+int runApplication (const juce::StringArray& arguments, juce::String& output)
+{
+    juce::ChildProcess child;
+    juce::StringArray command { VEV_APP_PATH };
+    command.addArray (arguments);
+    if (! child.start (command, juce::ChildProcess::wantStdOut))
+        return -1;
+    output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (30000);
+    return (int) child.getExitCode();
+}
+} // namespace
+
+TEST (ApplicationShell, WindowSelfTestPassesAndLeavesSettingsAlone)
+{
+    TemporaryHome home;
+    for (const char* argument : { "--verify-native-window", "  --verify-native-window  " })
+    {
+        juce::String output;
+        EXPECT_EQ (runApplication ({ argument }, output), 0) << argument;
+        const auto lines = juce::StringArray::fromLines (output.trimEnd());
+        ASSERT_EQ (lines.size(), 1) << output;
+        EXPECT_TRUE (lines[0].startsWith ("PASS")) << output;
+        EXPECT_FALSE (home.settingsFolder().exists());
+    }
+}
+
+TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
+{
+    TemporaryHome home;
+    // Run as the standalone application does, so JUCE installs its X error handlers.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        auto& holderMute = juce::StandalonePluginHolder::getInstance()->getMuteInputValue();
+        EXPECT_FALSE ((bool) holderMute.getValue());
+
+        processor->onSetInputMuted (false);
+        EXPECT_FALSE (processor->inputMuted.load());
+
+        // Ticking the wrapper's own mute mutes through the processor, is stored, and falls back.
+        holderMute.setValue (true);
+        pumpMessages (200);
+        EXPECT_TRUE (processor->inputMuted.load());
+        EXPECT_TRUE (processor->onGetInputMuted());
+        EXPECT_FALSE ((bool) holderMute.getValue());
+        EXPECT_TRUE (storedMute (home));
+
+        app.shutdown();
+    }
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        EXPECT_TRUE (processor->inputMuted.load()) << "read back on the second start";
+
+        // A reset recreates the processor: the mute and the hooks must carry over to the new one.
+        app.menuItemSelected (4, 0);
+        auto* fresh = runningProcessor();
+        ASSERT_NE (fresh, nullptr);
+        EXPECT_TRUE (fresh->inputMuted.load());
+        ASSERT_TRUE (fresh->onSetInputMuted != nullptr && fresh->onGetInputMuted != nullptr
+                     && fresh->onShowAudioSettings != nullptr);
+        fresh->onSetInputMuted (false);
+        EXPECT_FALSE (fresh->inputMuted.load());
+        EXPECT_FALSE (fresh->onGetInputMuted());
+        EXPECT_FALSE (storedMute (home));
+        app.shutdown();
+    }
+}

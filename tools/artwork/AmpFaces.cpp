@@ -1,0 +1,281 @@
+// Amplifier head fronts, 3:1. The editor letters the nameplate itself (centre of the
+// upper front, left empty here) and lays its knob images over the control panel, so
+// the panel, the dial scales and the knob positions follow the editor's layout:
+// knob i of n sits at x = (140 + i * 820 / (n - 1)) / 1100 of the width and 48/367 of
+// the height above the band bottom; the caption colour is chosen from the panel pixel
+// at (width / 2, 82 % of the height).
+
+#include "tools/artwork/Artwork.h"
+#include "tools/artwork/Hardware.h"
+#include "tools/artwork/Noise.h"
+#include "tools/artwork/Textures.h"
+
+namespace vevArt
+{
+namespace
+{
+constexpr int faceWidth = 1500, faceHeight = 500;
+
+enum class Front { cloth, perforated, vents };
+enum class Frame { tolex, diamondPlate, graphite };
+enum class Finish { brushed, powder, hammertone };
+
+struct AmpFaceStyle
+{
+    const char* fileName;
+    int knobCount;
+    float bandTop, bandBottom;       // fractions of the face height
+    Frame frame;
+    juce::Colour frameColour;
+    float grain;
+    Front front;
+    GrilleCloth cloth;
+    juce::Colour frontMetal;
+    Finish finish;
+    juce::Colour panel;
+    juce::Colour ink;                // dial scales and panel legends
+    juce::Colour piping;             // transparent: none
+    juce::Colour corners;            // transparent: none
+    juce::Colour jewel;
+};
+
+float knobCentreX (int i, int n)
+{
+    return (float) faceWidth * (140.0f + (float) i * 820.0f / (float) (n - 1)) / 1100.0f;
+}
+
+float knobCentreY (const AmpFaceStyle& s)
+{
+    return (float) faceHeight * (s.bandBottom - 48.0f / 367.0f);
+}
+
+juce::Image panelTexture (const AmpFaceStyle& s, int w, int h, uint32_t seed)
+{
+    switch (s.finish)
+    {
+        case Finish::brushed:    return makeBrushedMetal (w, h, s.panel, seed);
+        case Finish::powder:     return makePowderCoat (w, h, s.panel, seed, 0.6f);
+        case Finish::hammertone: return makeHammertone (w, h, s.panel, seed);
+    }
+    return {};
+}
+
+void paintFront (juce::Graphics& g, const AmpFaceStyle& s, R area, uint32_t seed)
+{
+    juce::Path shape;
+    shape.addRoundedRectangle (area, 10.0f);
+    juce::Image texture;
+    switch (s.front)
+    {
+        case Front::cloth:      texture = makeGrilleCloth ((int) area.getWidth() + 1, (int) area.getHeight() + 1, s.cloth, seed); break;
+        case Front::perforated: texture = makePerforatedMetal ((int) area.getWidth() + 1, (int) area.getHeight() + 1, s.frontMetal, seed, 9.0f); break;
+        case Front::vents:      texture = makeBrushedMetal ((int) area.getWidth() + 1, (int) area.getHeight() + 1, s.frontMetal, seed); break;
+    }
+    fillTextured (g, shape, texture, area.getTopLeft());
+
+    if (s.front == Front::vents)
+    {
+        // Machined cooling slots above and below the nameplate band.
+        for (int row = 0; row < 2; ++row)
+        {
+            const float y0 = row == 0 ? area.getY() + 26.0f : area.getBottom() - 64.0f;
+            for (int k = 0; k < 3; ++k)
+                for (int side = 0; side < 2; ++side)
+                {
+                    const float x0 = side == 0 ? area.getX() + 40.0f : area.getCentreX() + 40.0f;
+                    R slot (x0, y0 + (float) k * 13.0f, area.getWidth() * 0.5f - 80.0f, 6.0f);
+                    g.setColour (juce::Colour (0xff050607));
+                    g.fillRoundedRectangle (slot, 3.0f);
+                    g.setColour (juce::Colours::white.withAlpha (0.18f));
+                    g.drawLine (slot.getX() + 3.0f, slot.getBottom() + 0.5f, slot.getRight() - 3.0f, slot.getBottom() + 0.5f, 1.0f);
+                }
+        }
+        // A thin light strip along the nameplate band.
+        const R strip (area.getX() + 40.0f, area.getCentreY() + 64.0f, area.getWidth() - 80.0f, 4.0f);
+        juce::ColourGradient glow (juce::Colour (0x0029e0d0), strip.getX(), 0.0f, juce::Colour (0x0029e0d0), strip.getRight(), 0.0f, false);
+        glow.addColour (0.5, juce::Colour (0xff29e0d0));
+        g.setGradientFill (glow);
+        g.fillRoundedRectangle (strip, 2.0f);
+    }
+
+    // The frame casts a shadow into the recessed front; light falls from above.
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (shape);
+    juce::ColourGradient topShade (juce::Colours::black.withAlpha (0.55f), 0.0f, area.getY(),
+                                   juce::Colours::transparentBlack, 0.0f, area.getY() + 34.0f, false);
+    g.setGradientFill (topShade);
+    g.fillRect (area);
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, area.getCentreX(), area.getCentreY(),
+                                   juce::Colours::black.withAlpha (0.35f), area.getX(), area.getY(), true);
+    g.setGradientFill (vignette);
+    g.fillRect (area);
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.drawRoundedRectangle (area.reduced (0.5f), 10.0f, 2.0f);
+}
+
+void paintPiping (juce::Graphics& g, R around, juce::Colour colour)
+{
+    if (colour.isTransparent())
+        return;
+    juce::Path cord;
+    cord.addRoundedRectangle (around, 12.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.strokePath (cord, juce::PathStrokeType (7.0f), juce::AffineTransform::translation (0.0f, 2.0f));
+    g.setColour (colour.darker (0.4f));
+    g.strokePath (cord, juce::PathStrokeType (5.5f));
+    g.setColour (colour);
+    g.strokePath (cord, juce::PathStrokeType (3.0f), juce::AffineTransform::translation (-0.5f, -0.8f));
+    g.setColour (juce::Colours::white.withAlpha (0.45f));
+    g.strokePath (cord, juce::PathStrokeType (1.0f), juce::AffineTransform::translation (-0.8f, -1.4f));
+}
+
+void paintPanel (juce::Graphics& g, const AmpFaceStyle& s, R plate, uint32_t seed)
+{
+    juce::Path shape;
+    shape.addRoundedRectangle (plate, 7.0f);
+    dropShadow (g, shape, juce::Colours::black.withAlpha (0.8f), 10, { 0, 4 });
+    fillTextured (g, shape, panelTexture (s, (int) plate.getWidth() + 1, (int) plate.getHeight() + 1, seed), plate.getTopLeft());
+    {
+        // Soft sheen across the plate.
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (shape);
+        juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.16f), plate.getX(), plate.getY(),
+                                    juce::Colours::black.withAlpha (0.12f), plate.getX(), plate.getBottom(), false);
+        sheen.addColour (0.5, juce::Colours::transparentWhite);
+        g.setGradientFill (sheen);
+        g.fillRect (plate);
+    }
+    bevel (g, shape, 2.5f, juce::Colours::white.withAlpha (0.55f), juce::Colours::black.withAlpha (0.6f));
+
+    const float cy = knobCentreY (s);
+    const float knobRadius = 0.0624f * (float) faceHeight;
+    for (int i = 0; i < s.knobCount; ++i)
+    {
+        const P c (knobCentreX (i, s.knobCount), cy);
+        // Recess under the knob, then the printed scale around it.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), c.x, c.y,
+                                                 juce::Colours::transparentBlack, c.x + knobRadius + 6.0f, c.y, true));
+        g.fillEllipse (R ((knobRadius + 6.0f) * 2.0f, (knobRadius + 6.0f) * 2.0f).withCentre (c + P (0.0f, 3.0f)));
+        drawDialScale (g, c, knobRadius + 5.0f, knobRadius + 12.0f, s.ink, 11, false);
+    }
+
+    // Input jacks at the left end, pilot lamp and power switch at the right end.
+    const float leftX = (plate.getX() + knobCentreX (0, s.knobCount) - knobRadius - 12.0f) * 0.5f;
+    const float rightX = (plate.getRight() + knobCentreX (s.knobCount - 1, s.knobCount) + knobRadius + 12.0f) * 0.5f;
+    drawEngravedText (g, "INPUT", font (Face::condensedBold, 12.0f), R (80.0f, 14.0f).withCentre ({ leftX, plate.getY() + 16.0f }),
+                      s.ink, juce::Justification::centred);
+    drawJack (g, { leftX, cy - 16.0f }, 12.0f);
+    drawJack (g, { leftX, cy + 24.0f }, 12.0f);
+    drawEngravedText (g, "POWER", font (Face::condensedBold, 12.0f), R (80.0f, 14.0f).withCentre ({ rightX, plate.getY() + 16.0f }),
+                      s.ink, juce::Justification::centred);
+    drawJewel (g, { rightX, cy - 14.0f }, 10.0f, s.jewel, 0.8f);
+    drawToggle (g, { rightX, cy + 30.0f }, 14.0f, true);
+
+    for (auto corner : { plate.getTopLeft(), plate.getTopRight(), plate.getBottomLeft(), plate.getBottomRight() })
+    {
+        const P inward ((corner.x < plate.getCentreX() ? 14.0f : -14.0f), (corner.y < plate.getCentreY() ? 14.0f : -14.0f));
+        drawScrew (g, corner + inward, 5.5f, latticeValue ((int) corner.x, (int) corner.y, seed) * 3.0f);
+    }
+}
+
+juce::Image paintAmpFace (const AmpFaceStyle& s)
+{
+    const uint32_t seed = seedFromText (s.fileName);
+    juce::Image image (juce::Image::ARGB, faceWidth, faceHeight, true);
+    juce::Graphics g (image);
+    const R all (0.0f, 0.0f, (float) faceWidth, (float) faceHeight);
+
+    // Cabinet shell.
+    g.fillAll (juce::Colour (0xff0b0d0c));
+    juce::Path shell;
+    shell.addRoundedRectangle (all.reduced (1.0f), 14.0f);
+    juce::Image frameTexture;
+    switch (s.frame)
+    {
+        case Frame::tolex:        frameTexture = makeTolex (faceWidth, faceHeight, s.frameColour, seed + 1u, s.grain); break;
+        case Frame::diamondPlate: frameTexture = makeDiamondPlate (faceWidth, faceHeight, s.frameColour, seed + 1u, 34.0f); break;
+        case Frame::graphite:     frameTexture = makeBrushedMetal (faceWidth, faceHeight, s.frameColour, seed + 1u); break;
+    }
+    fillTextured (g, shell, frameTexture, {});
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (shell);
+        juce::ColourGradient light (juce::Colours::white.withAlpha (0.10f), 0.0f, 0.0f,
+                                    juce::Colours::black.withAlpha (0.30f), 0.0f, (float) faceHeight, false);
+        g.setGradientFill (light);
+        g.fillRect (all);
+    }
+    bevel (g, shell, 3.0f, juce::Colours::white.withAlpha (0.25f), juce::Colours::black.withAlpha (0.7f));
+
+    const float panelTop = s.bandTop * (float) faceHeight - 16.0f;
+    const float panelBottom = s.bandBottom * (float) faceHeight + 8.0f;
+    const R front (44.0f, 34.0f, (float) faceWidth - 88.0f, panelTop - 52.0f);
+    paintFront (g, s, front, seed + 2u);
+    paintPiping (g, front.expanded (7.0f), s.piping);
+
+    paintPanel (g, s, R (40.0f, panelTop, (float) faceWidth - 80.0f, panelBottom - panelTop), seed + 3u);
+
+    if (! s.corners.isTransparent())
+    {
+        const float size = 64.0f;
+        drawCornerProtector (g, { 2.0f, 2.0f }, size, 0, s.corners);
+        drawCornerProtector (g, { (float) faceWidth - 2.0f, 2.0f }, size, 1, s.corners);
+        drawCornerProtector (g, { (float) faceWidth - 2.0f, (float) faceHeight - 2.0f }, size, 2, s.corners);
+        drawCornerProtector (g, { 2.0f, (float) faceHeight - 2.0f }, size, 3, s.corners);
+    }
+    return image;
+}
+
+const AmpFaceStyle ampFaceStyles[] = {
+    // file, knobs, band, frame, frame colour, grain, front, cloth, front metal, finish, panel, ink, piping, corners, jewel
+    { "amp-clean-v3.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xff1b1b1c), 2.2f, Front::cloth,
+      { juce::Colour (0xffd1ccbc), juce::Colour (0xffaaa595), 4.0f, Weave::plain }, {}, Finish::brushed,
+      juce::Colour (0xffd9dcdb), juce::Colour (0xff1d2327), juce::Colour (0xffc9c9c2), juce::Colour (0xffb9bec2), juce::Colour (0xffe03a2a) },
+    { "amp-british-v3.png", 7, 0.632f, 0.867f, Frame::tolex, juce::Colour (0xff161616), 3.6f, Front::cloth,
+      { juce::Colour (0xff6a2622), juce::Colour (0xff43150f), 4.5f, Weave::basket }, {}, Finish::brushed,
+      juce::Colour (0xffd8b561), juce::Colour (0xff231a0c), juce::Colour (0xffe9e4d6), juce::Colour (0xff3b3d3f), juce::Colour (0xffd52f1c) },
+    { "amp-515-rig-v3.png", 7, 0.622f, 0.856f, Frame::tolex, juce::Colour (0xff141414), 2.0f, Front::perforated,
+      {}, juce::Colour (0xff3a3d40), Finish::powder,
+      juce::Colour (0xff1e2123), juce::Colour (0xffd6dadc), {}, juce::Colour (0xffb9bec2), juce::Colour (0xff38c35a) },
+    { "amp-515-red-v3.png", 7, 0.642f, 0.851f, Frame::tolex, juce::Colour (0xff151313), 2.0f, Front::perforated,
+      {}, juce::Colour (0xff393536), Finish::powder,
+      juce::Colour (0xff8c1c1a), juce::Colour (0xfff1e6e0), juce::Colour (0xffa3201c), juce::Colour (0xffb9bec2), juce::Colour (0xffff3b2a) },
+    { "amp-515-blue-v3.png", 7, 0.647f, 0.856f, Frame::tolex, juce::Colour (0xff1c3563), 2.4f, Front::cloth,
+      { juce::Colour (0xff2c2f33), juce::Colour (0xff1a1c1f), 3.6f, Weave::plain }, {}, Finish::powder,
+      juce::Colour (0xff1b2a44), juce::Colour (0xffcfe0f5), juce::Colour (0xff9fb6d8), juce::Colour (0xffb9bec2), juce::Colour (0xff3a8cff) },
+    { "amp-mega-four-v3.png", 7, 0.619f, 0.824f, Frame::tolex, juce::Colour (0xff121212), 2.6f, Front::cloth,
+      { juce::Colour (0xffc9a86c), juce::Colour (0xff9c7c47), 6.0f, Weave::wicker }, {}, Finish::powder,
+      juce::Colour (0xff151515), juce::Colour (0xffd9b970), juce::Colour (0xff2a2a2a), juce::Colour (0xff2b2c2e), juce::Colour (0xffe8452b) },
+    { "amp-slow-1000-v3.png", 7, 0.625f, 0.849f, Frame::tolex, juce::Colour (0xff171717), 2.0f, Front::cloth,
+      { juce::Colour (0xff777777), juce::Colour (0xff2d2d2d), 3.8f, Weave::saltPepper }, {}, Finish::brushed,
+      juce::Colour (0xffc4c8cb), juce::Colour (0xff1b2024), {}, juce::Colour (0xffb9bec2), juce::Colour (0xffff5a3a) },
+    { "amp-sexi-v3.png", 7, 0.642f, 0.862f, Frame::tolex, juce::Colour (0xffe2d9c0), 2.4f, Front::cloth,
+      { juce::Colour (0xff553a27), juce::Colour (0xff332216), 4.2f, Weave::basket }, {}, Finish::brushed,
+      juce::Colour (0xffd7b25e), juce::Colour (0xff2a1d0c), juce::Colour (0xffc9a24f), juce::Colour (0xffc8b27a), juce::Colour (0xffff4a28) },
+    { "amp-synth-v3.png", 7, 0.625f, 0.861f, Frame::graphite, juce::Colour (0xff2b2f33), 0.0f, Front::vents,
+      {}, juce::Colour (0xff1d2024), Finish::powder,
+      juce::Colour (0xff16191c), juce::Colour (0xff7fe7dc), {}, {}, juce::Colour (0xff29e0d0) },
+    { "amp-crunch-lab-v3.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xffc4601d), 2.3f, Front::cloth,
+      { juce::Colour (0xff2b2a29), juce::Colour (0xff171615), 3.8f, Weave::basket }, {}, Finish::brushed,
+      juce::Colour (0xffcfd2d3), juce::Colour (0xff1d1f21), juce::Colour (0xffe7e1d3), juce::Colour (0xff2c2d2f), juce::Colour (0xffff9a2a) },
+    { "amp-blue-current-v3.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xff14233f), 2.0f, Front::cloth,
+      { juce::Colour (0xff9fb3c9), juce::Colour (0xff5d7089), 3.6f, Weave::saltPepper }, {}, Finish::brushed,
+      juce::Colour (0xffc9d3dc), juce::Colour (0xff142238), juce::Colour (0xffd7dde3), juce::Colour (0xffb9bec2), juce::Colour (0xff4aa3ff) },
+    { "amp-heavy-metal-v3.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff9ea3a6), 0.0f, Front::perforated,
+      {}, juce::Colour (0xff2a2c2e), Finish::hammertone,
+      juce::Colour (0xff1a1a1b), juce::Colour (0xffe14a3c), {}, {}, juce::Colour (0xffff2a1a) },
+    { "amp-head-v1.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xff181818), 2.2f, Front::cloth,
+      { juce::Colour (0xff8a8a88), juce::Colour (0xff3a3a39), 3.8f, Weave::saltPepper }, {}, Finish::brushed,
+      juce::Colour (0xffc9cccd), juce::Colour (0xff1c2024), juce::Colour (0xffbdbdb7), juce::Colour (0xffb9bec2), juce::Colour (0xffe03a2a) },
+    { "heavy-metal-v1.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff8e9396), 0.0f, Front::perforated,
+      {}, juce::Colour (0xff242628), Finish::hammertone,
+      juce::Colour (0xff202122), juce::Colour (0xffcfd3d6), {}, {}, juce::Colour (0xffff2a1a) },
+};
+} // namespace
+
+void addAmpFaces (ArtworkList& list)
+{
+    for (auto& style : ampFaceStyles)
+        list.push_back ({ style.fileName, [&style] { return encodePng (paintAmpFace (style), true); } });
+}
+} // namespace vevArt
