@@ -14,6 +14,7 @@ void LegacyPedal::prepare (double sampleRate, int blockSize)
 
 void LegacyPedal::process (juce::AudioBuffer<float>& buffer, const RigSettings& s) noexcept
 {
+    juce::ScopedNoDenormals noDenormals; // decaying envelopes and filter states must not go subnormal
     if (! s.pedalOn || s.pedal == pedalType::empty)
     {
         voice.resetCompressor();

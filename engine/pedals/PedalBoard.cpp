@@ -12,6 +12,7 @@ void preparePedalBoard (PedalBoard& board, double sampleRate, int blockSize)
 void processPedalBoard (PedalBoard& board, juce::AudioBuffer<float>& buffer,
                         const BoardSlotSettings (&boardSettings)[RigSettings::numBoardSlots], int toneIndex) noexcept
 {
+    juce::ScopedNoDenormals noDenormals; // decaying envelopes and filter states must not go subnormal
     const int total = buffer.getNumSamples();
     const int piece = board.slots[0].getMaxBlockSize();
     if (piece == 0) // not prepared

@@ -35,6 +35,7 @@ void GuitarSynth::reset() noexcept
 
 void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, const GuitarSynthSettings& s) noexcept
 {
+    juce::ScopedNoDenormals noDenormals; // decaying envelopes and filter states must not go subnormal
     const int numChannels = buffer.getNumChannels();
     if (numChannels == 0 || numSamples <= 0)
         return;
