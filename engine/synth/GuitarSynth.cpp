@@ -67,7 +67,10 @@ void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, con
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x = second != nullptr ? 0.5f * (out[i] + second[i]) : out[i];
+        const float mono = second != nullptr ? 0.5f * (out[i] + second[i]) : out[i];
+        // The synth road has no gate in front, and one non-finite sample would poison every
+        // follower for good: take it as silence.
+        const float x = std::isfinite (mono) ? mono : 0.0f;
 
         lowFollower += (x - lowFollower) * lowCoef;
         band1 += ((x - lowFollower) - band1) * bandCoef;
