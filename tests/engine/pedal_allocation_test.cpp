@@ -2,39 +2,16 @@
 #include "engine/pedals/LegacyPedal.h"
 #include "engine/pedals/PedalBoard.h"
 #include "engine/synth/GuitarSynth.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-// Counts every heap allocation of this test program while armed.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// The replaced operator new allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-#pragma GCC diagnostic pop
 
 TEST (PedalAllocation, AudioPathsAllocateNothingAfterPrepare)
 {
+    if (! allocationCounter::available)
+        GTEST_SKIP() << "allocation counting needs glibc";
     constexpr int blockSize = 256;
     auto board = std::make_unique<PedalBoard>();
     preparePedalBoard (*board, 48000.0, blockSize);
@@ -45,12 +22,13 @@ TEST (PedalAllocation, AudioPathsAllocateNothingAfterPrepare)
     MetronomeClick click;
     click.prepare (48000.0);
 
-    // The counter itself works.
-    counting = true;
-    auto probe = std::make_unique<juce::AudioBuffer<float>> (2, 16);
-    counting = false;
-    ASSERT_GT (allocations.exchange (0), 0);
-    probe.reset();
+    {
+        // The counter sees the framework's buffers as well as operator new.
+        juce::AudioBuffer<float> probe (2, 16);
+        allocationCounter::Scope scope;
+        probe.setSize (2, 4096);
+        ASSERT_GT (scope.count(), 0);
+    }
 
     BoardSlotSettings slots[RigSettings::numBoardSlots] {};
     for (int k = 0; k < RigSettings::numBoardSlots; ++k)
@@ -59,7 +37,7 @@ TEST (PedalAllocation, AudioPathsAllocateNothingAfterPrepare)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (3);
 
-    counting = true;
+    allocationCounter::Scope scope;
     for (int block = 0; block < 64; ++block)
     {
         for (int c = 0; c < 2; ++c)
@@ -79,6 +57,5 @@ TEST (PedalAllocation, AudioPathsAllocateNothingAfterPrepare)
         synth.process (view, n, GuitarSynthSettings {});
         renderMetronomeClick (click, view, block % 9 != 8, 120.0 + block, 4, 4, true, block % 11 == 0);
     }
-    counting = false;
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (scope.count(), 0);
 }
