@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "engine/analysis/MatchEqTable.h"
+#include "engine/analysis/ProfileCurve.h"
 #include "engine/metronome/MetronomeClick.h"
 #include "library/ToneTable.h"
 #include "processor/RigParameters.h"
@@ -46,6 +48,14 @@ public:
     void setStatusText (const juce::String& text);
     juce::String getStatusText() const;
 
+    // Installs a valid curve as the reference and empties the live curve; ignores an invalid one.
+    void installProfileCurve (const ProfileCurve& curve);
+    ProfileCurve getReferenceCurve() const;
+    ProfileCurve getLiveCurve() const;
+
+    // The summed match-EQ response in dB at the 128 profile band centres, left side then right.
+    void getMatchEqDisplay (float* leftThenRight) const;
+
     // Copies the newest `count` routed input samples (at most the ring's size), oldest first.
     void readRingBuffer (float* destination, int count) const;
 
@@ -84,6 +94,9 @@ public:
     double sampleRate = 44100.0;
     int blockSize = 512;
 
+    // The published match: rows linked, left, right of 40 gains in dB, stored value by value.
+    std::atomic<float> matchTable[MatchEqTable::rowCount][matchBandCount];
+
 private:
     void run() override;
 
@@ -102,6 +115,7 @@ private:
     juce::AudioBuffer<float> workBuffer;
 
     mutable juce::CriticalSection processorLock;
+    ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)

@@ -236,3 +236,51 @@ TEST_F (ProcessorFixture, MetronomeFollowsItsParametersAndTheHostTempo)
     ASSERT_GE (starts.size(), 2u);
     EXPECT_NEAR (starts[1] - starts[0], 6000, 2);
 }
+
+TEST_F (ProcessorFixture, ProfileCurveInstallIgnoresInvalidCurves)
+{
+    ProfileCurve curve;
+    curve.name = "reference";
+    curve.linked.fill (1.0f);
+    curve.valid = true;
+    processor->installProfileCurve (curve);
+    EXPECT_EQ (processor->getReferenceCurve().name, "reference");
+    EXPECT_FALSE (processor->getLiveCurve().valid);
+
+    ProfileCurve invalid;
+    invalid.name = "broken";
+    processor->installProfileCurve (invalid);
+    EXPECT_EQ (processor->getReferenceCurve().name, "reference");
+}
+
+TEST_F (ProcessorFixture, MatchDisplayFollowsModeLinkAndAmount)
+{
+    for (int b = 0; b < matchBandCount; ++b)
+    {
+        processor->matchTable[MatchEqTable::linkedRow][b] = 6.0f * std::sin ((float) b);
+        processor->matchTable[MatchEqTable::leftRow][b] = 3.0f;
+        processor->matchTable[MatchEqTable::rightRow][b] = -3.0f;
+    }
+    float display[256];
+
+    setPlain ("mode", 1.0f); // linked: both sides show the linked row
+    processor->getMatchEqDisplay (display);
+    bool anyNonZero = false;
+    for (int i = 0; i < 128; ++i)
+    {
+        EXPECT_FLOAT_EQ (display[i], display[128 + i]);
+        anyNonZero = anyNonZero || std::abs (display[i]) > 0.1f;
+    }
+    EXPECT_TRUE (anyNonZero);
+
+    setPlain ("mode", 2.0f); // unlinked with link 0: each side shows its own row
+    setPlain ("link", 0.0f);
+    processor->getMatchEqDisplay (display);
+    EXPECT_GT (display[64], 1.0f);
+    EXPECT_LT (display[128 + 64], -1.0f);
+
+    setPlain ("amount", 0.0f);
+    processor->getMatchEqDisplay (display);
+    for (float value : display)
+        EXPECT_NEAR (value, 0.0f, 1e-5f);
+}
