@@ -8,7 +8,6 @@ RigChain::RigChain()
 void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::CabinetImpulseSources& cabinets)
 {
     lastDiFitTone = 0;
-    fadeCounter = 0;
     octave.prepare (newSampleRate, blockSize);
     sampleRate = newSampleRate;
 
@@ -23,10 +22,10 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
     lowCut.prepare (sampleRate);
     tubeVoicing.prepare (sampleRate);
 
-    chain::prepareSmoother (inputGain, sampleRate, 1.0f);
-    chain::prepareSmoother (drive, sampleRate, 0.65f);
-    chain::prepareSmoother (ampOnMix, sampleRate, 1.0f);
-    chain::prepareSmoother (cabinetOnMix, sampleRate, 1.0f);
+    prepareEffectSmoother (inputGain, sampleRate, 1.0f);
+    prepareEffectSmoother (drive, sampleRate, 0.65f);
+    prepareEffectSmoother (ampOnMix, sampleRate, 1.0f);
+    prepareEffectSmoother (cabinetOnMix, sampleRate, 1.0f);
     wah.prepare (sampleRate);
 
     for (int ch = 0; ch < 2; ++ch)
@@ -39,12 +38,13 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
     }
 
     for (auto& weight : ampVariantWeights)
-        chain::prepareSmoother (weight, sampleRate, weight.getTargetValue());
-    chain::prepareSmoother (master, sampleRate, master.getTargetValue());
+        prepareEffectSmoother (weight, sampleRate, weight.getTargetValue());
+    prepareEffectSmoother (master, sampleRate, master.getTargetValue());
     toneStack.prepare (sampleRate);
     resetPending = true;
 
     gate.prepare (sampleRate, blockSize);
+    postEffects.prepare (sampleRate, blockSize);
 }
 
 void RigChain::resetOnToneChange (const RigSettings& s)
@@ -53,9 +53,8 @@ void RigChain::resetOnToneChange (const RigSettings& s)
         return;
     lastDiFitTone = s.diFitTone;
     resetPending = true;
-    reverbSnap = true;
     toneStack.invalidate();
-    fadeCounter = (int) (0.12 * sampleRate);
+    postEffects.resetOnToneChange (s);
 }
 
 void RigChain::processGate (juce::AudioBuffer<float>& buffer, const RigSettings& settings, bool highPass) noexcept

@@ -4,13 +4,14 @@
 #include "engine/amp/ValvePreampBank.h"
 #include "engine/cabinet/CabinetImpulses.h"
 #include "engine/chain/CabinetStage.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/chain/HighCut.h"
 #include "engine/chain/LowCut.h"
 #include "engine/chain/NoiseGate.h"
 #include "engine/chain/ToneStack.h"
 #include "engine/chain/TubeVoicing.h"
 #include "engine/chain/WahStage.h"
+#include "engine/effects/PostEffects.h"
 #include "engine/filters/Biquad.h"
 #include "engine/pedals/OctaveShifter.h"
 
@@ -48,14 +49,20 @@ public:
     void processCabinet (juce::AudioBuffer<float>& buffer, const RigSettings& settings) noexcept { cabinet.process (buffer, settings); }
     void processCabinetMix (juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept { cabinet.processMix (buffer, cabinetIndex); }
 
+    // Match equaliser, chorus, doubler, delay, reverb, equalisers, output gain and clip;
+    // exactly two channels.
+    void processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const MatchEqTable& matchTable,
+                             bool matchActive) noexcept
+    {
+        postEffects.process (buffer, settings, matchTable, matchActive);
+    }
+
     double getSampleRate() const noexcept { return sampleRate; }
     // The circuit path's oversampler; its latency is the chain's.
     const juce::dsp::Oversampling<float>& getOversampler() const noexcept { return oversampler; }
     const CabinetStage& getCabinet() const noexcept { return cabinet; }
     const ToneStack& getToneStack() const noexcept { return toneStack; }
     bool isResetPending() const noexcept { return resetPending; }
-    bool isReverbSnapPending() const noexcept { return reverbSnap; }
-    int getFadeCounter() const noexcept { return fadeCounter; }
 
 private:
     double sampleRate = 44100.0;
@@ -67,16 +74,15 @@ private:
     ValvePreampBank valvePreamps[2]; // per channel, run at four times the rate
     CabinetStage cabinet;
     juce::AudioBuffer<float> ampPathDry;
-    std::array<chain::Smoother, numAmpVariants> ampVariantWeights;
+    std::array<EffectSmoother, numAmpVariants> ampVariantWeights;
     WahStage wah;
     ToneStack toneStack;
-    chain::Smoother master;
+    EffectSmoother master;
     RigSettings previousSettings;
-    bool resetPending = true;
-    bool reverbSnap = true;
+    bool resetPending = true; // consumed by the circuit path
     int lastDiFitTone = 0;
-    int fadeCounter = 0;
+    PostEffects postEffects;
     NoiseGate gate;
-    chain::Smoother inputGain, drive, ampOnMix, cabinetOnMix;
+    EffectSmoother inputGain, drive, ampOnMix, cabinetOnMix;
     HighCut highCut;
 };
