@@ -11,6 +11,8 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       rigParameters (parameters)
 {
     juce::ignoreUnused (favoritesFile);
+    for (int tone = 0; tone < toneCount; ++tone)
+        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
     setStatusText ("Choose a tone, then play once to calibrate this session.");
     startThread();
 }
@@ -97,4 +99,9 @@ float HarmosineProcessor::getParameterValue (const juce::String& parameterId) co
     auto* raw = parameters.getRawParameterValue (parameterId);
     jassert (raw != nullptr);
     return raw != nullptr ? raw->load() : 0.0f;
+}
+
+int HarmosineProcessor::getEffectiveTranspose() const
+{
+    return effectiveTranspose (! ampMode.load(), currentTone.load(), RigParameters::read (rigParameters.transpose));
 }

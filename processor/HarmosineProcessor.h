@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "library/ToneTable.h"
 #include "processor/RigParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,6 +55,9 @@ public:
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
+    // Semitones the transposer applies now (built-in transposition of the tone in song mode).
+    int getEffectiveTranspose() const;
+
     //==============================================================================
     static constexpr int inputRingSize = 8192;
 
@@ -78,7 +82,16 @@ public:
 private:
     void run() override;
 
+    // Per-tone facts the block snapshot needs, worked out once instead of walking the
+    // resource index on the audio thread.
+    struct ToneFacts
+    {
+        bool diRecording = false;
+        bool diFit = false; // resource id begins with "DIFit_"
+    };
+
     RigParameters rigParameters;
+    std::array<ToneFacts, toneCount> toneFacts;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     juce::AudioBuffer<float> workBuffer;

@@ -1,5 +1,6 @@
 #include "processor/HarmosineProcessor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -101,6 +102,12 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s) const
 
     // The three "full rig" amps carry their own cabinet.
     s.cabOn = P::isOn (p.cabOn) && s.amp != 2 && s.amp != 5 && s.amp != 6;
+
+    const bool songMode = ! ampMode.load();
+    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
+    const auto& facts = toneFacts[(size_t) tone];
+    s.levelCut = songMode && facts.diRecording ? std::min (s.calibratedOutputTrimDb, 0.0f) : 0.0f;
+    s.diFitTone = songMode && facts.diFit ? tone + 1 : 0;
 
     for (int b = 0; b < RigSettings::numToneEqBands; ++b)
         s.eq[b] = P::read (p.eq[b]);

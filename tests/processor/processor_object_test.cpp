@@ -161,3 +161,32 @@ TEST_F (ProcessorFixture, SynthSettingsFollowTheirParameters)
     EXPECT_FLOAT_EQ (s.sub, 0.0f);
     EXPECT_NEAR (s.square, 0.8f, 1e-6f);
 }
+
+TEST_F (ProcessorFixture, DiFitToneIsMarkedOnlyInSongMode)
+{
+    int diFitRow = -1, plainRow = -1;
+    for (int tone = 0; tone < toneCount && (diFitRow < 0 || plainRow < 0); ++tone)
+        (toneResourceId (tone).startsWith ("DIFit_") ? diFitRow : plainRow) = tone;
+    ASSERT_GE (diFitRow, 0);
+    ASSERT_GE (plainRow, 0);
+
+    processor->currentTone = diFitRow;
+    EXPECT_EQ (capture().diFitTone, diFitRow + 1);
+    processor->ampMode = true;
+    EXPECT_EQ (capture().diFitTone, 0);
+    processor->ampMode = false;
+    processor->currentTone = plainRow;
+    EXPECT_EQ (capture().diFitTone, 0);
+    EXPECT_LE (capture().levelCut, 0.0f);
+}
+
+TEST_F (ProcessorFixture, EffectiveTransposeAddsTheKnobAndClamps)
+{
+    processor->currentTone = 0;
+    const int builtIn = getToneBuiltInTranspose (0);
+    setPlain ("transpose", 3.0f);
+    EXPECT_EQ (processor->getEffectiveTranspose(), juce::jlimit (-12, 12, builtIn + 3));
+    processor->ampMode = true;
+    setPlain ("transpose", -12.0f);
+    EXPECT_EQ (processor->getEffectiveTranspose(), -12);
+}
