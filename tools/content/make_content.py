@@ -546,7 +546,7 @@ def reverb_companions(rows):
     live = [121, 123, 124, 8, 14, 55, 59, 107, 113, 127, 160]
     retired = ["LibraryV2_%s" % w for w in ("EmberRoad_Lead", "Seaglass_Chorus", "PaperCrown_Rhythm",
                                              "DustDevil_Solo", "Satellite_Bridge", "GlassHorizon_Solo",
-                                             "Undertow_Verse", "SodiumLights_Riff", "IronTide_Intro",
+                                             "BrineCathedral_Verse", "SodiumLights_Riff", "IronTide_Intro",
                                              "Magnesium_Chorus", "FallenOrchard_Solo", "HollowMoon_Bridge")]
     out = []
     for i in live:
@@ -611,7 +611,8 @@ def cpp_float(v):
     return text + "f"
 
 
-def tone_table_source(rows):
+def tone_table_source(rows, sizes):
+    # Profile addresses and literal sizes keep the table constant-initialised, ready before any code runs.
     lines = ["// Written by tools/content/make_content.py from tools/content/tone_rows.py; do not edit.",
              "#include \"library/ToneTable.h\"", "", "#include \"VevudururResources.h\"", "",
              "namespace VR = VevudururResources;", "",
@@ -625,8 +626,8 @@ def tone_table_source(rows):
                                                     r.presence, r.resonance, r.master, r.delay, r.time, r.reverb,
                                                     r.doubler)] +
                             [str(r.category), str(r.transpose), "true" if r.di else "false"])
-        lines.append("    /* %3d */ { %s, %s, VR::%s, VR::%sSize, %s }," % (r.index, cpp_string(r.name),
-                                                                            cpp_string(r.song), res, res, numbers))
+        lines.append("    /* %3d */ { %s, %s, VR::%sBytes, %d, %s }," % (r.index, cpp_string(r.name), cpp_string(r.song),
+                                                                         res, sizes[r.id], numbers))
     lines += ["};", "", "const char* const ampModelNames[ampModelNameCount] = {"]
     lines += ["    %s," % cpp_string(n) for n in AMP_MODEL_NAMES]
     lines += ["};", "", "const char* const ampVoiceNames[ampVoiceNameCount] = {"]
@@ -648,12 +649,14 @@ def main():
 
     profiles_dir = os.path.join(ROOT, "resources", "profiles")
     os.makedirs(profiles_dir, exist_ok=True)
-    wanted = set()
+    wanted, sizes = set(), {}
     for r in rows:
         if r.index == 7:
             continue
         wanted.add(r.id + ".json")
-        write(os.path.join("resources", "profiles", r.id + ".json"), profile_document(r, rows))
+        text = profile_document(r, rows)
+        sizes[r.id] = len(text.encode("utf-8"))
+        write(os.path.join("resources", "profiles", r.id + ".json"), text)
     for stale in set(os.listdir(profiles_dir)) - wanted:
         os.remove(os.path.join(profiles_dir, stale))
 
@@ -666,7 +669,7 @@ def main():
         write(os.path.join("resources", "data", name), padded(text, DATA_SIZES[name], name))
 
     write(os.path.join("resources", "inventory.txt"), inventory(rows))
-    write(os.path.join("library", "ToneTableData.cpp"), tone_table_source(rows))
+    write(os.path.join("library", "ToneTableData.cpp"), tone_table_source(rows, sizes))
     return 0
 
 
