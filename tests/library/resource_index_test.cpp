@@ -147,3 +147,17 @@ TEST (ResourceIndex, TablesFollowTheInventoryOrder)
     EXPECT_EQ (wav, 5);
     EXPECT_EQ (svg, 1);
 }
+
+TEST (ResourceIndex, TheEditorFindsItsTwelveAmpKnobsByName)
+{
+    const char* knobs[] = { "ampknobcleanv1_png",    "ampknobbritishv1_png",   "ampknob515rigv1_png",
+                            "ampknob515redv1_png",   "ampknob515bluev1_png",   "ampknobmegafourv1_png",
+                            "ampknobslow1000v1_png", "ampknobsexiv1_png",      "ampknobsynthv1_png",
+                            "ampknobcrunchlabv1_png", "ampknobbluecurrentv1_png", "ampknobheavymetalv1_png" };
+    ASSERT_EQ (VR::embeddedResourceCount, 327);
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ (std::string (VR::embeddedResourceNames[131 + k]), knobs[k]);
+        EXPECT_GT (sizeAfterLookup (knobs[k]), 0) << knobs[k];
+    }
+}
