@@ -60,16 +60,28 @@ def camel(label):
     return "".join(out)
 
 
-def time_ranges(labels, seed):
-    """A running clock through a song: one "m:ss-m:ss" range per part."""
+def time_ranges(parts, seed):
+    """A running clock through a song: one "m:ss-m:ss" range per part, continuing after parts whose
+    names already carry their own range."""
     rng = random.Random(seed)
     t = rng.choice([0, 0, 4, 8, 10.5, 12])
     out = []
-    for _ in labels:
+    for part in parts:
         d = rng.randint(16, 44) + (0.5 if rng.random() < 0.2 else 0)
+        gap = rng.choice([0, 0, 6, 12, 20])
+        label, _, extra = part_tuple(part) if not (isinstance(part, str) and part.startswith("#")) else (part, "", "")
+        if extra == "fixed" and " - " in label:
+            out.append(label.rsplit(" - ", 1)[1])
+            t = max(t, seconds(out[-1].split("-")[-1]) + gap)
+            continue
         out.append("%s-%s" % (clock(t), clock(t + d)))
-        t += d + rng.choice([0, 0, 6, 12, 20])
+        t += d + gap
     return out
+
+
+def seconds(text):
+    minutes, rest = text.split(":")
+    return int(minutes) * 60 + float(rest)
 
 
 def clock(seconds):
