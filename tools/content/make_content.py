@@ -9,6 +9,7 @@ Writes, relative to the repository root:
 
 Run it after changing tone_rows.py and commit what it writes:
     python3 tools/content/make_content.py
+With --check it changes nothing and fails when a committed file differs from what it would write.
 """
 
 import hashlib
@@ -398,6 +399,14 @@ AMP_VOICE_NAMES = ["Glass / Clean", "Ember / Blues & classic rock", "Voltage / H
                    "Heavy Metal"]
 
 
+def read_text(path):
+    full = os.path.join(ROOT, path)
+    if not os.path.isfile(full):
+        return None
+    with open(full, encoding="utf-8", newline="") as f:
+        return f.read()
+
+
 def write(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -649,7 +658,8 @@ def tone_table_source(rows, sizes):
     return "\n".join(lines)
 
 
-def main():
+def content():
+    """Every file the tool writes, by path relative to the repository root."""
     rows = build_rows()
     ids = {}
     for r in rows:
@@ -659,18 +669,12 @@ def main():
     if len({(r.song, r.name) for r in rows}) != TONE_COUNT:
         raise SystemExit("two rows share a song and a name")
 
-    profiles_dir = os.path.join(ROOT, "resources", "profiles")
-    os.makedirs(profiles_dir, exist_ok=True)
-    wanted, sizes = set(), {}
+    files, sizes = {}, {}
     for r in rows:
-        if r.index == 7:
-            continue
-        wanted.add(r.id + ".json")
-        text = profile_document(r, rows)
-        sizes[r.id] = len(text.encode("utf-8"))
-        write(os.path.join("resources", "profiles", r.id + ".json"), text)
-    for stale in set(os.listdir(profiles_dir)) - wanted:
-        os.remove(os.path.join(profiles_dir, stale))
+        if r.index != 7:
+            text = profile_document(r, rows)
+            sizes[r.id] = len(text.encode("utf-8"))
+            files[os.path.join("resources", "profiles", r.id + ".json")] = text
 
     manifest, approved = auditions(rows)
     tables = {"LaunchPlan.json": launch_plan(rows), "EQAuditions.json": manifest,
@@ -678,10 +682,31 @@ def main():
               "DIListeningLevels.json": di_levels(rows), "ReverbCompanions.json": reverb_companions(rows),
               "ToneRigOverrides.json": rig_overrides()}
     for name, text in tables.items():
-        write(os.path.join("resources", "data", name), padded(text, DATA_SIZES[name], name))
+        files[os.path.join("resources", "data", name)] = padded(text, DATA_SIZES[name], name)
 
-    write(os.path.join("resources", "inventory.txt"), inventory(rows))
-    write(os.path.join("library", "ToneTableData.cpp"), tone_table_source(rows, sizes))
+    files[os.path.join("resources", "inventory.txt")] = inventory(rows)
+    files[os.path.join("library", "ToneTableData.cpp")] = tone_table_source(rows, sizes)
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    files = content()
+    profiles = os.path.join("resources", "profiles")
+    present = {os.path.join(profiles, f) for f in os.listdir(os.path.join(ROOT, profiles))} \
+        if os.path.isdir(os.path.join(ROOT, profiles)) else set()
+    stale = present - set(files)
+    if check:
+        # The committed content must be exactly what the row source gives.
+        differing = sorted(p for p, text in files.items() if read_text(p) != text) + sorted(stale)
+        for path in differing:
+            print("make_content: %s is not what tools/content/tone_rows.py gives" % path, file=sys.stderr)
+        return 1 if differing else 0
+    for path, text in files.items():
+        if read_text(path) != text:
+            write(path, text)
+    for path in stale:
+        os.remove(os.path.join(ROOT, path))
     return 0
 
 
