@@ -200,3 +200,17 @@ GuitarSynthSettings HarmosineProcessor::captureSynthSettings() const
     s.level = P::read (p.synthLevel);
     return s;
 }
+
+void HarmosineProcessor::processMetronome (juce::AudioBuffer<float>& buffer)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+    const auto& p = rigParameters;
+    const bool reset = metronomeResetRequested.exchange (false);
+    static constexpr int units[] = { 2, 4, 8, 16 };
+    const int unit = units[juce::jlimit (0, 3, juce::roundToInt (P::read (p.metronomeUnit)))];
+    const int beats = juce::roundToInt (P::read (p.metronomeBeats));
+    const float host = hostBpm.load();
+    const double tempo = host > 0.0f ? host : P::read (p.globalBpm);
+    renderMetronomeClick (metronome, buffer, P::isOn (p.metronomeOn), tempo, beats, unit, P::isOn (p.metronomeAccent), reset);
+}
