@@ -36,6 +36,15 @@ struct Scope
     ~Scope() { counting = false; }
     long count() const noexcept { return allocations.load(); }
 };
+
+// Allocations made while running f.
+template <typename Function>
+long countDuring (Function&& f)
+{
+    Scope scope;
+    f();
+    return scope.count();
+}
 } // namespace allocationCounter
 
 #if defined(__GLIBC__)
