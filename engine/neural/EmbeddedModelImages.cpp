@@ -1,6 +1,5 @@
 #include "engine/neural/ModelBank.h"
 
-#if __has_include("VevudururResources.h")
 #include "VevudururResources.h"
 
 ModelBank::Images ModelBank::embeddedImages()
@@ -21,7 +20,3 @@ ModelBank::Images ModelBank::embeddedImages()
              image (r::model11sundrive1_snmodel, r::model11sundrive1_snmodelSize),
              image (r::model12softsqueeze_snmodel, r::model12softsqueeze_snmodelSize) };
 }
-#else
-// Until the resource library is part of the build every slot is empty.
-ModelBank::Images ModelBank::embeddedImages() { return {}; }
-#endif

@@ -110,6 +110,11 @@ VEV_INLINE void runNetwork (NetworkView net, const float* input, float* output, 
         const Float8 xv = splat (x);
         Float8 h = projection * xv;
         Float8 skip {};
+        // Each layer's newest tap is W x h, with h = hPrevious + M x aPrevious + m from the
+        // layer before. It is evaluated as W x hPrevious + (W x M) x aPrevious (+ W x m in the
+        // kernel bias), so the next layer need not wait for the residual sum. For the first
+        // layer hPrevious is h itself and the derived matrix is zero.
+        Float8 hPrevious = h, aPrevious {};
 
         for (int l = 0; l < net.layerCount; ++l)
         {
@@ -125,14 +130,16 @@ VEV_INLINE void runNetwork (NetworkView net, const float* input, float* output, 
             int32_t read = write + 1 == length ? 0 : write + 1;
             Float8 rows[8] = {};
             const float* weights = layer.convWeights.data();
-            for (int k = 0; k < layer.kernelSize; ++k, weights += 64)
+            for (int k = 0; k < layer.kernelSize - 1; ++k, weights += 64)
             {
                 accumulateRows (rows, weights, load8 (ring + 8 * read));
                 read += dilation;
                 read -= read >= length ? length : 0;
             }
+            accumulateRows (rows, weights, hPrevious);
+            accumulateRows (rows, layer.newestTapMix.data(), aPrevious);
 
-            const Float8 z = madd (load8 (layer.inputWeights.data()), xv, load8 (layer.bias.data()))
+            const Float8 z = madd (load8 (layer.inputWeights.data()), xv, load8 (layer.kernelBias.data()))
                            + laneSums (rows);
             const Float8 a = leakyRectify (z);
             skip += a;
@@ -142,6 +149,8 @@ VEV_INLINE void runNetwork (NetworkView net, const float* input, float* output, 
 #pragma GCC unroll 8
             for (int c = 0; c < 8; ++c)
                 mixRows[c] = load8 (mix + 8 * c) * a;
+            hPrevious = h;
+            aPrevious = a;
             h += load8 (layer.mixBias.data()) + laneSums (mixRows);
 
             layer.writeIndex = write + 1 == length ? 0 : write + 1;

@@ -2,7 +2,8 @@
 // weights into the layout the inference kernels read. Kept apart from the per-sample code.
 #include "engine/neural/NeuralAmpModel.h"
 
-#include <array>
+#include "engine/neural/Crc32.h"
+
 #include <cstring>
 
 namespace
@@ -37,29 +38,6 @@ bool isFiniteBits (float f) noexcept
     return (bits & 0x7f800000u) != 0x7f800000u;
 }
 
-// CRC-32 of IEEE 802.3 as zlib computes it (reflected 0xEDB88320, init and final complement).
-constexpr std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table {};
-    for (uint32_t n = 0; n < 256; ++n)
-    {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-        table[n] = c;
-    }
-    return table;
-}
-
-uint32_t crc32 (const uint8_t* data, std::size_t size) noexcept
-{
-    static constexpr auto table = makeCrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xffu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 bool fail (std::string* error, const char* text)
 {
     if (error != nullptr)
@@ -86,6 +64,30 @@ struct WeightCursor
             w = next();
     }
 };
+// newest-tap matrix W (this layer), previous mix matrix M and bias m:
+// newestTapMix = W x M, kernelBias = bias + W x m.
+void deriveNewestTap (ModelLayer& layer, const ModelLayer* previous)
+{
+    layer.newestTapMix.assign (64, 0.0f);
+    layer.kernelBias = layer.bias;
+    if (previous == nullptr)
+        return;
+    const float* w = layer.convWeights.data() + std::size_t (layer.kernelSize - 1) * 64;
+    for (int out = 0; out < 8; ++out)
+    {
+        double bias = layer.bias[std::size_t (out)];
+        for (int j = 0; j < 8; ++j)
+            bias += double (w[out * 8 + j]) * previous->mixBias[std::size_t (j)];
+        layer.kernelBias[std::size_t (out)] = float (bias);
+        for (int in = 0; in < 8; ++in)
+        {
+            double sum = 0.0;
+            for (int j = 0; j < 8; ++j)
+                sum += double (w[out * 8 + j]) * previous->mixWeights[std::size_t (j * 8 + in)];
+            layer.newestTapMix[std::size_t (out * 8 + in)] = float (sum);
+        }
+    }
+}
 } // namespace
 
 bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* error)
@@ -117,7 +119,7 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
     if (uint64_t (size) != expectedSize)
         return fail (error, "NVMD size does not match its header");
 
-    if (crc32 (bytes + headerSize, size - headerSize) != storedCrc)
+    if (crc32Ieee (bytes + headerSize, size - headerSize) != storedCrc)
         return fail (error, "NVMD checksum failed");
 
     const uint8_t* table = bytes + headerSize;
@@ -164,6 +166,9 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         w.into (layer.mixBias, channels);
         layer.ring.assign (std::size_t (layer.ringLength) * channels, 0.0f);
     }
+
+    for (uint32_t i = 0; i < layerCount; ++i)
+        deriveNewestTap (layers[i], i == 0 ? nullptr : &layers[i - 1]);
 
     // File order is channel, tap; memory order is tap, channel.
     headWeights.resize (headTaps * channels);

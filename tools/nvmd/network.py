@@ -1,0 +1,53 @@
+"""The model's fixed topology in PyTorch, trained on whole signals (causal, no state)."""
+
+import numpy as np
+import torch
+import torch.nn.functional as F
+
+import nvmd
+
+
+class Network(torch.nn.Module):
+    def __init__(self, layers=nvmd.EMBEDDED_LAYERS):
+        super().__init__()
+        self.layers = list(layers)
+        c = nvmd.CHANNELS
+        p = torch.nn.Parameter
+        self.input = p(torch.randn(c) * 0.5)
+        self.conv = torch.nn.ParameterList([p(torch.randn(c, c, k) * (1.0 / np.sqrt(c * k))) for _, k in self.layers])
+        self.bias = torch.nn.ParameterList([p(torch.zeros(c)) for _ in self.layers])
+        self.layer_input = torch.nn.ParameterList([p(torch.randn(c) * 0.1) for _ in self.layers])
+        self.mix = torch.nn.ParameterList([p(torch.randn(c, c) * (0.5 / np.sqrt(c))) for _ in self.layers])
+        self.mix_bias = torch.nn.ParameterList([p(torch.zeros(c)) for _ in self.layers])
+        self.head = p(torch.randn(c, nvmd.HEAD_TAPS) * 0.02)
+        self.output_bias = p(torch.zeros(()))
+        self.output_gain = p(torch.ones(()))
+
+    def forward(self, x):
+        """x: (batch, time) -> (batch, time), causal with zero history."""
+        x1 = x[:, None, :]
+        h = self.input[None, :, None] * x1
+        s = torch.zeros_like(h)
+        for i, (d, k) in enumerate(self.layers):
+            z = F.conv1d(F.pad(h, ((k - 1) * d, 0)), self.conv[i], self.bias[i], dilation=d)
+            z = z + self.layer_input[i][None, :, None] * x1
+            a = F.leaky_relu(z, 0.01)
+            s = s + a
+            h = h + F.conv1d(a, self.mix[i][:, :, None], self.mix_bias[i])
+        y = F.conv1d(F.pad(s, (nvmd.HEAD_TAPS - 1, 0)), self.head[None, :, :]) + self.output_bias
+        return (y * self.output_gain)[:, 0, :]
+
+    def to_model(self):
+        m = nvmd.Model(self.layers)
+        f = lambda t: t.detach().cpu().numpy().astype(np.float32)
+        m.input = f(self.input)
+        for i in range(len(self.layers)):
+            m.conv[i] = f(self.conv[i])
+            m.bias[i] = f(self.bias[i])
+            m.layer_input[i] = f(self.layer_input[i])
+            m.mix[i] = f(self.mix[i])
+            m.mix_bias[i] = f(self.mix_bias[i])
+        m.head = f(self.head)
+        m.output_bias = float(self.output_bias)
+        m.output_gain = float(self.output_gain)
+        return m
