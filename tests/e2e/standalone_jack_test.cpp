@@ -189,10 +189,10 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
     }
 
     const auto& main = measures[0];
-    EXPECT_GE (main.phraseRms, 1.0e-3) << "the output is silent (below -60 dBFS) while the guitar plays";
-    EXPECT_GE (main.phraseRms, 3.0 * main.preRollRms)
-        << "the output does not follow the guitar: it is as loud before the first note as during the phrase";
-    EXPECT_TRUE (main.correlation < 0.9 || main.spectralDistanceDb >= 3.0)
+    EXPECT_TRUE (main.audible()) << "the output is silent (below -60 dBFS) while the guitar plays";
+    EXPECT_TRUE (main.followsInput())
+        << "the output does not follow the guitar: it is about as loud before the first note as during the phrase";
+    EXPECT_TRUE (main.differsFromInput())
         << "the output is the dry input passed through, not the rig's sound (correlation " << main.correlation
         << ", spectral-shape distance " << main.spectralDistanceDb << " dB)";
 }
