@@ -9,6 +9,7 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
 {
     lastDiFitTone = 0;
     fadeCounter = 0;
+    octave.prepare (newSampleRate, blockSize);
     sampleRate = newSampleRate;
 
     oversampler.reset();
@@ -34,6 +35,7 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
         makeHighPassBiquad (postAmpHighPass[ch], sampleRate, 25.0, 0.707);
         inputHighPass[ch].clearState();
         postAmpHighPass[ch].clearState();
+        valvePreamps[ch].prepare (4.0 * sampleRate);
     }
 
     for (auto& weight : ampVariantWeights)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "engine/amp/ValvePreampBank.h"
 #include "engine/cabinet/CabinetImpulses.h"
 #include "engine/chain/CabinetStage.h"
 #include "engine/chain/ChainSmoothing.h"
@@ -11,6 +12,7 @@
 #include "engine/chain/TubeVoicing.h"
 #include "engine/chain/WahStage.h"
 #include "engine/filters/Biquad.h"
+#include "engine/pedals/OctaveShifter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -49,7 +51,6 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     // The circuit path's oversampler; its latency is the chain's.
     const juce::dsp::Oversampling<float>& getOversampler() const noexcept { return oversampler; }
-    const NoiseGate& getGate() const noexcept { return gate; }
     const CabinetStage& getCabinet() const noexcept { return cabinet; }
     const ToneStack& getToneStack() const noexcept { return toneStack; }
     bool isResetPending() const noexcept { return resetPending; }
@@ -60,8 +61,10 @@ private:
     double sampleRate = 44100.0;
     juce::dsp::Oversampling<float> oversampler;
     BiquadCoefficients inputHighPass[2], postAmpHighPass[2];
+    OctaveShifter octave;
     LowCut lowCut;
     TubeVoicing tubeVoicing;
+    ValvePreampBank valvePreamps[2]; // per channel, run at four times the rate
     CabinetStage cabinet;
     juce::AudioBuffer<float> ampPathDry;
     std::array<chain::Smoother, numAmpVariants> ampVariantWeights;
