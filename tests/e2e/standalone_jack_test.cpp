@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -151,10 +152,13 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
             + std::to_string (appOutputs.size()) + " outputs (" + appOutputs.front() + " ...)");
 
     // The guitar is plugged into input 1; both outputs are recorded.
+    std::sort (appInputs.begin(), appInputs.end());
+    std::sort (appOutputs.begin(), appOutputs.end());
     ASSERT_TRUE (guitar->connectPlayerTo (appInputs.front()));
     const int recordedChannels = (int) std::min<std::size_t> (2, appOutputs.size());
     for (int channel = 0; channel < recordedChannels; ++channel)
         ASSERT_TRUE (guitar->connectRecorderFrom (channel, appOutputs[(std::size_t) channel]));
+
     const auto phrase = pluckedGuitar::renderPhrase (sampleRate, diPeak);
 
     // The ports exist before the processor is prepared, and the device stays silent until
