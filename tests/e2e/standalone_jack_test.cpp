@@ -102,6 +102,7 @@ void report (const std::string& line)
 
 // The built application on a real JACK server: a plucked guitar phrase goes into its
 // first input, and what comes out must be the rig's sound, not the guitar passed through.
+// Every wait is bounded; together they stay under the one-minute CTest timeout.
 TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
 {
     const auto started = Clock::now();
@@ -143,7 +144,7 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
                  appOutputs = guitar->findPorts ("^Vevudurur:", JackPortIsOutput);
                  return (! appInputs.empty() && ! appOutputs.empty()) || ! app.isRunning();
              },
-             20s);
+             18s);
     ASSERT_TRUE (! appInputs.empty() && ! appOutputs.empty())
         << "the application did not open its JACK device; application " << app.describeState() << "\n"
         << app.logTail (3000);
@@ -171,9 +172,9 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
                                        return ! app.isRunning()
                                               || spectrumProbe::rms (guitar->recording (0).data(), guitar->recording (0).size()) > 1.0e-4;
                                    },
-                                   12s);
+                                   10s);
     report (answered && app.isRunning() ? "application answered a plucked note after " + secondsSince (started)
-                                        : "application did not answer a plucked note within 12 s; measuring anyway");
+                                        : "application did not answer a plucked note within 10 s; measuring anyway");
     // Let the warm-up note's tails (delay, reverb) die away.
     std::this_thread::sleep_for (1500ms);
 
