@@ -5,11 +5,12 @@ RigChain::RigChain()
 {
 }
 
-void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::CabinetImpulseSources& cabinets)
+void RigChain::prepare (double newSampleRate, int newBlockSize, const hsAudio::CabinetImpulseSources& cabinets)
 {
     lastDiFitTone = 0;
-    fadeCounter = 0;
     sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+    legacyPedal.prepare (sampleRate, blockSize);
 
     oversampler.reset();
     oversampler.initProcessing ((size_t) blockSize);
@@ -23,8 +24,6 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
     tubeVoicing.prepare (sampleRate);
 
     chain::prepareSmoother (inputGain, sampleRate, 1.0f);
-    chain::prepareSmoother (drive, sampleRate, 0.65f);
-    chain::prepareSmoother (ampOnMix, sampleRate, 1.0f);
     chain::prepareSmoother (cabinetOnMix, sampleRate, 1.0f);
     wah.prepare (sampleRate);
 
@@ -35,25 +34,25 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
         inputHighPass[ch].clearState();
         postAmpHighPass[ch].clearState();
     }
+    valveAmp.prepare (sampleRate, (int) oversampler.getOversamplingFactor(), blockSize);
 
-    for (auto& weight : ampVariantWeights)
-        chain::prepareSmoother (weight, sampleRate, weight.getTargetValue());
-    chain::prepareSmoother (master, sampleRate, master.getTargetValue());
     toneStack.prepare (sampleRate);
     resetPending = true;
 
     gate.prepare (sampleRate, blockSize);
+    // Starts without a fade; the reverb mix snaps on its first block.
+    postEffects.prepare (sampleRate, blockSize);
 }
 
-void RigChain::resetOnToneChange (const RigSettings& s)
+void RigChain::resetOnToneChange (const RigSettings& s) noexcept
 {
     if (s.diFitTone == lastDiFitTone)
         return;
     lastDiFitTone = s.diFitTone;
     resetPending = true;
-    reverbSnap = true;
     toneStack.invalidate();
-    fadeCounter = (int) (0.12 * sampleRate);
+    // Clears the effect tails, snaps the equalisers and output gain, starts the fade-in.
+    postEffects.resetOnToneChange (s);
 }
 
 void RigChain::processGate (juce::AudioBuffer<float>& buffer, const RigSettings& settings, bool highPass) noexcept

@@ -212,7 +212,6 @@ TEST (RigChain, ToneResetOnlyWhenTheDiFitToneChanges)
 {
     auto chain = makeChain();
     EXPECT_TRUE (chain->isResetPending());
-    EXPECT_EQ (chain->getFadeCounter(), 0);
 
     RigSettings s;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -220,13 +219,11 @@ TEST (RigChain, ToneResetOnlyWhenTheDiFitToneChanges)
     chain->resetOnToneChange (s); // 0 after preparation: no change
     chain->processToneStack (buffer, s);
     EXPECT_TRUE (chain->getToneStack().isDesigned());
-    EXPECT_EQ (chain->getFadeCounter(), 0);
 
     s.diFitTone = 5;
     chain->resetOnToneChange (s);
     EXPECT_FALSE (chain->getToneStack().isDesigned());
-    EXPECT_TRUE (chain->isReverbSnapPending());
-    EXPECT_EQ (chain->getFadeCounter(), (int) (0.12 * rate));
+    EXPECT_TRUE (chain->isResetPending());
 
     chain->processToneStack (buffer, s);
     chain->resetOnToneChange (s); // the same tone again: nothing
