@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
 namespace
 {
@@ -60,28 +60,12 @@ static void BM_CabinetConvolverProcess (benchmark::State& state)
 }
 BENCHMARK (BM_CabinetConvolverProcess)->ArgName ("mics")->Arg (1)->Arg (2);
 
-// Five noise responses of about the embedded files' lengths (24-bit mono at 48 kHz).
+// The five embedded cabinet responses.
 static void BM_CabinetMixProcess (benchmark::State& state)
 {
-    const int lengths[hsAudio::numCabinets] = { 8900, 9550, 57400, 2440, 32800 };
-    std::array<juce::MemoryBlock, hsAudio::numCabinets> files;
-    hsAudio::CabinetImpulseSources sources;
     juce::Random random (5);
-    for (int k = 0; k < hsAudio::numCabinets; ++k)
-    {
-        juce::AudioBuffer<float> ir (1, lengths[k]);
-        for (int i = 0; i < lengths[k]; ++i)
-            ir.setSample (0, i, (random.nextFloat() - 0.5f) * std::exp (-6.0f * (float) i / (float) lengths[k]));
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::MemoryOutputStream (files[(size_t) k], false), rate, 1, 24, {}, 0));
-        writer->writeFromAudioSampleBuffer (ir, 0, lengths[k]);
-        writer.reset();
-        sources[(size_t) k] = { static_cast<const char*> (files[(size_t) k].getData()), (int) files[(size_t) k].getSize() };
-    }
-
     auto mix = std::make_unique<CabinetMix>();
-    mix->prepare (rate, blockSize, sources);
+    mix->prepare (rate, blockSize, hsAudio::embeddedCabinetImpulses());
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (auto _ : state)
     {

@@ -15,8 +15,7 @@ void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::Cabin
 
         if (work[(size_t) k].getNumChannels() != 2 || work[(size_t) k].getNumSamples() != blockSize)
             work[(size_t) k].setSize (2, blockSize);
-        weights[(size_t) k].reset (chain::rampSamples (sampleRate));
-        chain::snap (weights[(size_t) k], weights[(size_t) k].getTargetValue());
+        prepareEffectSmoother (weights[(size_t) k], sampleRate, weights[(size_t) k].getTargetValue());
     }
 }
 

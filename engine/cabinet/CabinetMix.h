@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/cabinet/CabinetImpulses.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -29,5 +29,5 @@ private:
                                                                         juce::dsp::Convolution { headSize }, juce::dsp::Convolution { headSize },
                                                                         juce::dsp::Convolution { headSize } };
     std::array<juce::AudioBuffer<float>, hsAudio::numCabinets> work;
-    std::array<chain::Smoother, hsAudio::numCabinets> weights;
+    std::array<EffectSmoother, hsAudio::numCabinets> weights;
 };

@@ -40,7 +40,7 @@ void RigChain::processPedals (ModelBank& models, PedalBoard& board, juce::AudioB
                               const RigSettings& s, int tone) noexcept
 {
     if (s.pedalOn && pedalType::runsNeuralModel (s.pedal))
-        models.processSingle (s.pedal, buffer, chain::dbGain ((s.pedalDrive - 0.5f) * 12.0f), 1.0f, tone);
+        models.processSingle (s.pedal, buffer, decibelGainOrSilence ((s.pedalDrive - 0.5f) * 12.0f), 1.0f, tone);
     processPedal (buffer, s);
     processPedalBoard (board, buffer, s.boardSlots, tone);
 }
@@ -62,13 +62,13 @@ void RigChain::processCleanRoad (ModelBank& models, PedalBoard& board, juce::Aud
 {
     processGate (buffer, s, true);
     processWah (buffer, s);
-    applyGain (buffer, chain::dbGain (s.input));
+    applyGain (buffer, decibelGainOrSilence (s.input));
     processPedals (models, board, buffer, s, tone);
     processToneStack (buffer, s); // its voicing is inactive with the amp off
     if (s.cabOn)
         processCabinet (buffer, s);
     processHighCut (buffer, s);
-    applyGain (buffer, chain::dbGain (s.cleanGain));
+    applyGain (buffer, decibelGainOrSilence (s.cleanGain));
     applyGainBuffer (buffer);
 }
 
@@ -76,7 +76,7 @@ void RigChain::processCircuitRoad (ModelBank& models, PedalBoard& board, juce::A
                                    const RigSettings& s, int tone) noexcept
 {
     processGate (buffer, s, false);
-    applyGain (buffer, chain::dbGain (s.input));
+    applyGain (buffer, decibelGainOrSilence (s.input));
     processPedals (models, board, buffer, s, tone);
 
     // Gate, trim and pedal are done; the legacy wah pedal still opens the path's wah.
@@ -100,7 +100,7 @@ void RigChain::processAmpPathBlock (juce::AudioBuffer<float>& buffer, const RigS
         processGate (buffer, s, false);
 
     const bool snapNow = resetPending;
-    inputGain.setTargetValue (chain::dbGain (s.input));
+    inputGain.setTargetValue (decibelGainOrSilence (s.input));
     cabinetOnMix.setTargetValue (s.cabOn ? 1.0f : 0.0f);
     cabinet.getMix().selectCabinet (s.cab, snapNow);
     valveAmp.setTargets (s, snapNow);

@@ -3,7 +3,7 @@
 #include "engine/RigSettings.h"
 #include "engine/cabinet/CabinetConvolver.h"
 #include "engine/cabinet/CabinetMix.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 
 // The cabinet of the rig: the plain five-way mix, or the two-microphone studio in front
 // of the chosen cabinet, with a 16 ms cross-fade between the two.
@@ -23,6 +23,6 @@ private:
     CabinetMix mix;
     hsAudio::CabinetConvolver convolver;
     juce::AudioBuffer<float> studioBuffer;
-    chain::Smoother studioFade;
+    EffectSmoother studioFade;
     bool studioActive = false;
 };

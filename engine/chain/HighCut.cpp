@@ -1,6 +1,6 @@
 #include "engine/chain/HighCut.h"
 
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 
 void HighCut::prepare (double newSampleRate)
 {

@@ -8,7 +8,7 @@ constexpr float restFrequency = 30.0f;
 void LowCut::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    chain::prepareSmoother (frequency, sampleRate, restFrequency);
+    prepareEffectSmoother (frequency, sampleRate, restFrequency);
     for (auto& section : sections)
     {
         makeHighPassBiquad (section, sampleRate, restFrequency, 0.707);

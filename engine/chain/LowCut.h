@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/filters/Biquad.h"
 
 // The heavy-metal amp's tight control: a high-pass from 30 Hz to 200 Hz before the amp.
@@ -14,5 +14,5 @@ public:
 private:
     double sampleRate = 44100.0;
     BiquadCoefficients sections[2];
-    chain::Smoother frequency;
+    EffectSmoother frequency;
 };

@@ -1,6 +1,6 @@
 #include "engine/chain/NoiseGate.h"
 
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ void NoiseGate::process (juce::AudioBuffer<float>& buffer, const RigSettings& se
         return;
     }
 
-    const float threshold = chain::dbGain (settings.gate);
+    const float threshold = decibelGainOrSilence (settings.gate);
     const float closeLevel = 0.72f * threshold;
     const float peakDecay = (float) std::exp (-1.0 / (0.045 * sampleRate));
     const float attack = (float) std::exp (-1.0 / (0.0015 * sampleRate));

@@ -20,7 +20,6 @@ public:
     void applyGain (juce::AudioBuffer<float>& buffer) const noexcept;
 
     const juce::AudioBuffer<float>& getGainBuffer() const noexcept { return gainBuffer; }
-    bool isOpen (int channel) const noexcept { return open[channel]; }
 
 private:
     double sampleRate = 44100.0;

@@ -23,8 +23,8 @@ void RigChain::prepare (double newSampleRate, int newBlockSize, const hsAudio::C
     lowCut.prepare (sampleRate);
     tubeVoicing.prepare (sampleRate);
 
-    chain::prepareSmoother (inputGain, sampleRate, 1.0f);
-    chain::prepareSmoother (cabinetOnMix, sampleRate, 1.0f);
+    prepareEffectSmoother (inputGain, sampleRate, 1.0f);
+    prepareEffectSmoother (cabinetOnMix, sampleRate, 1.0f);
     wah.prepare (sampleRate);
 
     for (int ch = 0; ch < 2; ++ch)

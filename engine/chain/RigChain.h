@@ -4,10 +4,10 @@
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/cabinet/CabinetImpulses.h"
 #include "engine/chain/CabinetStage.h"
-#include "engine/chain/ChainSmoothing.h"
 #include "engine/chain/HighCut.h"
 #include "engine/chain/LowCut.h"
 #include "engine/chain/NoiseGate.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/chain/ToneStack.h"
 #include "engine/chain/TubeVoicing.h"
 #include "engine/chain/ValveAmpSection.h"
@@ -80,7 +80,6 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     // The circuit path's oversampler; its latency is the chain's.
     const juce::dsp::Oversampling<float>& getOversampler() const noexcept { return oversampler; }
-    const NoiseGate& getGate() const noexcept { return gate; }
     const CabinetStage& getCabinet() const noexcept { return cabinet; }
     const ToneStack& getToneStack() const noexcept { return toneStack; }
     const ValveAmpSection& getValveAmp() const noexcept { return valveAmp; }
@@ -109,10 +108,10 @@ private:
     WahStage wah;
     ToneStack toneStack;
     RigSettings previousSettings;
-    bool resetPending = true;
+    bool resetPending = true; // consumed by the circuit path
     int lastDiFitTone = 0;
     NoiseGate gate;
-    chain::Smoother inputGain, cabinetOnMix;
+    EffectSmoother inputGain, cabinetOnMix;
     PostEffects postEffects;
     HighCut highCut;
 };

@@ -4,7 +4,7 @@ void ToneStack::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     designed = false;
-    chain::prepareSmoother (level, sampleRate, 1.0f);
+    prepareEffectSmoother (level, sampleRate, 1.0f);
 }
 
 void ToneStack::design (const Knobs& k) noexcept
@@ -29,7 +29,7 @@ void ToneStack::process (juce::AudioBuffer<float>& buffer, const RigSettings& s)
     if (! designed || ! (knobs == designedFor))
         design (knobs);
 
-    level.setTargetValue (chain::dbGain ((s.master - 0.5f) * 12.0f));
+    level.setTargetValue (decibelGainOrSilence ((s.master - 0.5f) * 12.0f));
     const int numChannels = chain::stageChannels (buffer);
     float* const* x = buffer.getArrayOfWritePointers();
     for (int i = 0; i < buffer.getNumSamples(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/filters/Biquad.h"
 
 // Five peaking bands (resonance, bass, middle, treble, presence, +-6 dB each) and the
@@ -34,5 +34,5 @@ private:
     BiquadCoefficients sections[2][numBands];
     Knobs designedFor {};
     bool designed = false;
-    chain::Smoother level;
+    EffectSmoother level;
 };

@@ -2,8 +2,8 @@
 
 void TubeVoicing::prepare (double sampleRate)
 {
-    chain::prepareSmoother (selector, sampleRate, 1.0f);
-    chain::prepareSmoother (level, sampleRate, 1.0f);
+    prepareEffectSmoother (selector, sampleRate, 1.0f);
+    prepareEffectSmoother (level, sampleRate, 1.0f);
     for (int ch = 0; ch < 2; ++ch)
     {
         makePeakBiquad (voicingA[ch], sampleRate, 120.0, 0.75, 1.5);
@@ -28,7 +28,7 @@ void TubeVoicing::process (juce::AudioBuffer<float>& buffer, const RigSettings& 
     }
 
     selector.setTargetValue ((float) std::clamp (s.ampTube, 0, 1));
-    level.setTargetValue (chain::dbGain ((std::clamp (s.ampLevel, 0.0f, 1.0f) - 0.5f) * 24.0f));
+    level.setTargetValue (decibelGainOrSilence ((std::clamp (s.ampLevel, 0.0f, 1.0f) - 0.5f) * 24.0f));
     const int numChannels = chain::stageChannels (buffer);
     float* const* x = buffer.getArrayOfWritePointers();
     for (int i = 0; i < buffer.getNumSamples(); ++i)

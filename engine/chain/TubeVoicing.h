@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/filters/Biquad.h"
 
 // The heavy-metal amp's power-valve choice: a blend of two fixed voicings ("6L6-style"
@@ -14,5 +14,5 @@ public:
 
 private:
     BiquadCoefficients voicingA[2], voicingB[2];
-    chain::Smoother selector, level;
+    EffectSmoother selector, level;
 };

@@ -11,7 +11,7 @@ void sizeRamp (std::vector<float>& v, int length)
 }
 
 // Fills out[0..n) with the smoother's next n values.
-void advance (chain::Smoother& s, float* __restrict out, int n) noexcept
+void advance (EffectSmoother& s, float* __restrict out, int n) noexcept
 {
     if (! s.isSmoothing())
     {
@@ -30,10 +30,10 @@ void ValveAmpSection::prepare (double sampleRate, int oversampling, int blockSiz
         bank.prepare (sampleRate * factor);
 
     for (auto& w : weights)
-        chain::prepareSmoother (w, sampleRate, w.getTargetValue());
-    chain::prepareSmoother (drive, sampleRate, 0.65f);
-    chain::prepareSmoother (master, sampleRate, master.getTargetValue());
-    chain::prepareSmoother (ampOn, sampleRate, 1.0f);
+        prepareEffectSmoother (w, sampleRate, w.getTargetValue());
+    prepareEffectSmoother (drive, sampleRate, 0.65f);
+    prepareEffectSmoother (master, sampleRate, master.getTargetValue());
+    prepareEffectSmoother (ampOn, sampleRate, 1.0f);
 
     for (auto& r : weightRamp)
         sizeRamp (r, blockSize);
@@ -45,7 +45,7 @@ void ValveAmpSection::prepare (double sampleRate, int oversampling, int blockSiz
 
 void ValveAmpSection::setTargets (const RigSettings& s, bool snapNow) noexcept
 {
-    const auto target = [snapNow] (chain::Smoother& smoother, float value)
+    const auto target = [snapNow] (EffectSmoother& smoother, float value)
     {
         if (snapNow)
             chain::snap (smoother, value);

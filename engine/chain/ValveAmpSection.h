@@ -2,7 +2,7 @@
 
 #include "engine/RigSettings.h"
 #include "engine/amp/ValvePreampBank.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -34,8 +34,8 @@ public:
 
 private:
     std::array<ValvePreampBank, 2> preamps;
-    std::array<chain::Smoother, numVariants> weights;
-    chain::Smoother drive, master, ampOn;
+    std::array<EffectSmoother, numVariants> weights;
+    EffectSmoother drive, master, ampOn;
     int factor = 4;
     // Per base-rate sample values of one block: the ramps are advanced once, then every
     // channel and variant reads the same values.

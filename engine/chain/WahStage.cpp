@@ -5,8 +5,8 @@
 void WahStage::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    chain::prepareSmoother (position, sampleRate, 0.5f);
-    chain::prepareSmoother (mix, sampleRate, 0.0f);
+    prepareEffectSmoother (position, sampleRate, 0.5f);
+    prepareEffectSmoother (mix, sampleRate, 0.0f);
     for (auto& section : sections)
         section.clearState();
 }

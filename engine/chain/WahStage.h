@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RigSettings.h"
-#include "engine/chain/ChainSmoothing.h"
+#include "engine/chain/StageConventions.h"
 #include "engine/filters/Biquad.h"
 
 // Wah: a resonant peak swept from 350 Hz to 2.2 kHz, faded in and out by a mix ramp. The
@@ -15,5 +15,5 @@ public:
 private:
     double sampleRate = 44100.0;
     BiquadCoefficients sections[2];
-    chain::Smoother position, mix;
+    EffectSmoother position, mix;
 };

@@ -18,12 +18,4 @@ struct ModelLayer
     AlignedFloats mixWeights;   // 64, output channel major
     AlignedFloats mixBias;      // 8
     AlignedFloats ring;         // ringLength frames of 8 channels
-
-    // Derived at load time so that each layer's newest tap can be taken from the previous
-    // layer's output before the residual sum is complete (it shortens the per-sample
-    // dependency chain): the newest tap's matrix times the previous layer's mix matrix,
-    // and this layer's bias plus the newest tap's matrix times the previous mix bias.
-    // Zero and plain bias for the first layer.
-    AlignedFloats newestTapMix; // 64, output channel major
-    AlignedFloats kernelBias;   // 8
 };

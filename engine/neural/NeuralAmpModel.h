@@ -52,6 +52,8 @@ public:
     bool isVectorKernelEnabled() const noexcept { return useVectorKernel; }
 
 private:
+    struct InferenceView;
+    InferenceView inferenceView() noexcept;
     void processPortable (const float* input, float* output, int count) noexcept;
     void processVector (const float* input, float* output, int count) noexcept;
 
@@ -64,6 +66,14 @@ private:
     int32_t headIndex = 0;
     int32_t sampleRate = 48000;
     bool valid = false;
+
+    // Scratch for one chunk of samples: the network runs layer by layer over a chunk, so a
+    // layer's weights stay in the first-level cache and the samples of a chunk, which do not
+    // depend on each other within a layer, overlap in the pipeline.
+    static constexpr std::size_t chunkLength = 64;
+    AlignedFloats chunkInput;  // chunkLength
+    AlignedFloats chunkState;  // chunkLength x 8: the residual stream h
+    AlignedFloats chunkSkip;   // chunkLength x 8: the skip sums
 
     bool useVectorKernel = false;
 };

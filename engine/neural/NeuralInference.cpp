@@ -79,17 +79,6 @@ VEV_INLINE Float8 leakyRectify (Float8 z) noexcept
 // one fused instruction (the build uses GNU mode, whose default is -ffp-contract=fast).
 VEV_INLINE Float8 madd (Float8 a, Float8 b, Float8 c) noexcept { return a * b + c; }
 
-struct NetworkView
-{
-    const float* inputWeights;
-    ModelLayer* layers;
-    int layerCount;
-    const float* headWeights;
-    float outputBias;
-    float outputGain;
-    float (*headHistory)[NeuralAmpModel::channels];
-    int32_t& headIndex;
-};
 
 // One 8 x 8 matrix (row per output channel) applied to one frame, accumulated into
 // eight independent per-row accumulators; the caller folds them with laneSums.
@@ -100,90 +89,132 @@ VEV_INLINE void accumulateRows (Float8* rows, const float* matrix, Float8 frame)
         rows[c] = madd (load8 (matrix + 8 * c), frame, rows[c]);
 }
 
-VEV_INLINE void runNetwork (NetworkView net, const float* input, float* output, int count) noexcept
+// One layer over a chunk of n samples. hs holds the layer's input h per sample and is
+// replaced by the next layer's input; skips accumulate the rectified outputs.
+VEV_INLINE void runLayer (ModelLayer& layer, const float* xs, float* hs, float* skips, int n) noexcept
+{
+    float* const ring = layer.ring.data();
+    const int32_t length = layer.ringLength;
+    const int32_t dilation = layer.dilation;
+    const int taps = layer.kernelSize;
+    const float* const conv = layer.convWeights.data();
+    const float* const newest = conv + 64 * (taps - 1);
+    const float* const mix = layer.mixWeights.data();
+    const Float8 inputWeights = load8 (layer.inputWeights.data());
+    const Float8 bias = load8 (layer.bias.data());
+    const Float8 mixBias = load8 (layer.mixBias.data());
+    int32_t write = layer.writeIndex;
+
+    for (int j = 0; j < n; ++j)
+    {
+        const Float8 h = load8 (hs + 8 * j);
+        store8 (ring + 8 * write, h);
+
+        // Tap 0 reads (write - (kernelSize - 1) * dilation) mod length, which is write + 1
+        // because the ring is exactly one frame longer than the reach. The newest tap is
+        // the frame just stored, taken from the register.
+        int32_t read = write + 1 == length ? 0 : write + 1;
+        Float8 rows[8] = {};
+        const float* weights = conv;
+        for (int k = 0; k < taps - 1; ++k, weights += 64)
+        {
+            accumulateRows (rows, weights, load8 (ring + 8 * read));
+            read += dilation;
+            read -= read >= length ? length : 0;
+        }
+        accumulateRows (rows, newest, h);
+
+        const Float8 z = madd (inputWeights, splat (xs[j]), bias) + laneSums (rows);
+        const Float8 a = leakyRectify (z);
+        store8 (skips + 8 * j, load8 (skips + 8 * j) + a);
+
+        Float8 mixRows[8];
+#pragma GCC unroll 8
+        for (int c = 0; c < 8; ++c)
+            mixRows[c] = load8 (mix + 8 * c) * a;
+        store8 (hs + 8 * j, h + (mixBias + laneSums (mixRows)));
+
+        write = write + 1 == length ? 0 : write + 1;
+    }
+    layer.writeIndex = write;
+}
+
+// The network runs layer-major over chunks of samples: within a layer the samples of a
+// chunk do not depend on each other (only on the previous layer's outputs and the ring),
+// so they overlap in the pipeline, and each layer's weights are fetched once per chunk.
+template <typename View>
+VEV_INLINE void runNetwork (const View& net, const float* input, float* output, int count) noexcept
 {
     const Float8 projection = load8 (net.inputWeights);
 
-    for (int n = 0; n < count; ++n)
+    for (int start = 0; start < count; start += net.chunkLength)
     {
-        const float x = input[n];
-        const Float8 xv = splat (x);
-        Float8 h = projection * xv;
-        Float8 skip {};
-        // Each layer's newest tap is W x h, with h = hPrevious + M x aPrevious + m from the
-        // layer before. It is evaluated as W x hPrevious + (W x M) x aPrevious (+ W x m in the
-        // kernel bias), so the next layer need not wait for the residual sum. For the first
-        // layer hPrevious is h itself and the derived matrix is zero.
-        Float8 hPrevious = h, aPrevious {};
+        const int n = count - start < net.chunkLength ? count - start : net.chunkLength;
+        float* const xs = net.chunkInput;
+        float* const hs = net.chunkState;
+        float* const skips = net.chunkSkip;
+
+        // The whole chunk is read before any of it is written: input and output may alias.
+        for (int j = 0; j < n; ++j)
+        {
+            xs[j] = input[start + j];
+            store8 (hs + 8 * j, projection * splat (xs[j]));
+            store8 (skips + 8 * j, Float8 {});
+        }
 
         for (int l = 0; l < net.layerCount; ++l)
-        {
-            ModelLayer& layer = net.layers[l];
-            float* const ring = layer.ring.data();
-            const int32_t length = layer.ringLength;
-            const int32_t dilation = layer.dilation;
-            const int32_t write = layer.writeIndex;
-            store8 (ring + 8 * write, h);
-
-            // Tap 0 reads (write - (kernelSize - 1) * dilation) mod length, which is
-            // write + 1 because the ring is exactly one frame longer than the reach.
-            int32_t read = write + 1 == length ? 0 : write + 1;
-            Float8 rows[8] = {};
-            const float* weights = layer.convWeights.data();
-            for (int k = 0; k < layer.kernelSize - 1; ++k, weights += 64)
-            {
-                accumulateRows (rows, weights, load8 (ring + 8 * read));
-                read += dilation;
-                read -= read >= length ? length : 0;
-            }
-            accumulateRows (rows, weights, hPrevious);
-            accumulateRows (rows, layer.newestTapMix.data(), aPrevious);
-
-            const Float8 z = madd (load8 (layer.inputWeights.data()), xv, load8 (layer.kernelBias.data()))
-                           + laneSums (rows);
-            const Float8 a = leakyRectify (z);
-            skip += a;
-
-            Float8 mixRows[8];
-            const float* mix = layer.mixWeights.data();
-#pragma GCC unroll 8
-            for (int c = 0; c < 8; ++c)
-                mixRows[c] = load8 (mix + 8 * c) * a;
-            hPrevious = h;
-            aPrevious = a;
-            h += load8 (layer.mixBias.data()) + laneSums (mixRows);
-
-            layer.writeIndex = write + 1 == length ? 0 : write + 1;
-        }
+            runLayer (net.layers[l], xs, hs, skips, n);
 
         int32_t& index = net.headIndex;
-        store8 (net.headHistory[index], skip);
-        Float8 acc0 {}, acc1 {};
-        for (int t = 0; t < NeuralAmpModel::headTaps; t += 2)
+        for (int j = 0; j < n; ++j)
         {
-            acc0 = madd (load8 (net.headWeights + 8 * t), load8 (net.headHistory[(index + 1 + t) & 15]), acc0);
-            acc1 = madd (load8 (net.headWeights + 8 * t + 8), load8 (net.headHistory[(index + 2 + t) & 15]), acc1);
+            store8 (net.headHistory[index], load8 (skips + 8 * j));
+            Float8 acc0 {}, acc1 {};
+            for (int t = 0; t < NeuralAmpModel::headTaps; t += 2)
+            {
+                acc0 = madd (load8 (net.headWeights + 8 * t), load8 (net.headHistory[(index + 1 + t) & 15]), acc0);
+                acc1 = madd (load8 (net.headWeights + 8 * t + 8), load8 (net.headHistory[(index + 2 + t) & 15]), acc1);
+            }
+            const float y = net.outputBias + horizontalSum (acc0 + acc1);
+            output[start + j] = y * net.outputGain;
+            index = (index + 1) & 15;
         }
-        const float y = net.outputBias + horizontalSum (acc0 + acc1);
-        output[n] = y * net.outputGain;
-        index = (index + 1) & 15;
     }
 }
 } // namespace
 
+// What the kernels read and advance, gathered once per call.
+struct NeuralAmpModel::InferenceView
+{
+    const float* inputWeights;
+    ModelLayer* layers;
+    int layerCount;
+    const float* headWeights;
+    float outputBias;
+    float outputGain;
+    float (*headHistory)[NeuralAmpModel::channels];
+    int32_t& headIndex;
+    float* chunkInput;
+    float* chunkState;
+    float* chunkSkip;
+    int chunkLength;
+};
+
+NeuralAmpModel::InferenceView NeuralAmpModel::inferenceView() noexcept
+{
+    return { inputWeights, layers.data(), int (layers.size()), headWeights.data(), outputBias, outputGain, headHistory,
+             headIndex, chunkInput.data(), chunkState.data(), chunkSkip.data(), int (chunkLength) };
+}
+
 void NeuralAmpModel::processPortable (const float* input, float* output, int count) noexcept
 {
-    runNetwork ({ inputWeights, layers.data(), int (layers.size()), headWeights.data(), outputBias,
-                                    outputGain, headHistory, headIndex },
-                                  input, output, count);
+    runNetwork (inferenceView(), input, output, count);
 }
 
 #if VEV_NEURAL_X86
 __attribute__ ((target ("avx2,fma"))) void NeuralAmpModel::processVector (const float* input, float* output, int count) noexcept
 {
-    runNetwork ({ inputWeights, layers.data(), int (layers.size()), headWeights.data(), outputBias,
-                                    outputGain, headHistory, headIndex },
-                                  input, output, count);
+    runNetwork (inferenceView(), input, output, count);
 }
 
 bool NeuralAmpModel::vectorKernelAvailable() noexcept

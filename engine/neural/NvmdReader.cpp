@@ -64,30 +64,6 @@ struct WeightCursor
             w = next();
     }
 };
-// newest-tap matrix W (this layer), previous mix matrix M and bias m:
-// newestTapMix = W x M, kernelBias = bias + W x m.
-void deriveNewestTap (ModelLayer& layer, const ModelLayer* previous)
-{
-    layer.newestTapMix.assign (64, 0.0f);
-    layer.kernelBias = layer.bias;
-    if (previous == nullptr)
-        return;
-    const float* w = layer.convWeights.data() + std::size_t (layer.kernelSize - 1) * 64;
-    for (int out = 0; out < 8; ++out)
-    {
-        double bias = layer.bias[std::size_t (out)];
-        for (int j = 0; j < 8; ++j)
-            bias += double (w[out * 8 + j]) * previous->mixBias[std::size_t (j)];
-        layer.kernelBias[std::size_t (out)] = float (bias);
-        for (int in = 0; in < 8; ++in)
-        {
-            double sum = 0.0;
-            for (int j = 0; j < 8; ++j)
-                sum += double (w[out * 8 + j]) * previous->mixWeights[std::size_t (j * 8 + in)];
-            layer.newestTapMix[std::size_t (out * 8 + in)] = float (sum);
-        }
-    }
-}
 } // namespace
 
 bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* error)
@@ -167,9 +143,6 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         layer.ring.assign (std::size_t (layer.ringLength) * channels, 0.0f);
     }
 
-    for (uint32_t i = 0; i < layerCount; ++i)
-        deriveNewestTap (layers[i], i == 0 ? nullptr : &layers[i - 1]);
-
     // File order is channel, tap; memory order is tap, channel.
     headWeights.resize (headTaps * channels);
     for (int c = 0; c < channels; ++c)
@@ -183,6 +156,10 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         layers.clear();
         return fail (error, "NVMD contains invalid coefficients");
     }
+
+    chunkInput.assign (chunkLength, 0.0f);
+    chunkState.assign (chunkLength * channels, 0.0f);
+    chunkSkip.assign (chunkLength * channels, 0.0f);
 
     reset();
     valid = true;

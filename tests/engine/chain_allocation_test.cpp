@@ -1,37 +1,13 @@
 #include "engine/chain/RigChain.h"
+#include "support/AllocationCounter.h"
 #include "support/SyntheticCabinets.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every heap allocation of this test program while armed.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// The replaced operator new allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-#pragma GCC diagnostic pop
-
 TEST (RigChain, ProcessingAllocatesNothingAfterPrepare)
 {
+    if (! allocationCounter::available)
+        GTEST_SKIP() << "allocation counting needs glibc";
     const testSupport::SyntheticCabinets cabinets;
     auto chain = std::make_unique<RigChain>();
     constexpr int blockSize = 256;
@@ -47,15 +23,9 @@ TEST (RigChain, ProcessingAllocatesNothingAfterPrepare)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);
 
-    // The counter itself works.
-    counting = true;
-    auto probe = std::make_unique<juce::AudioBuffer<float>> (2, 16);
-    probe->clear();
-    counting = false;
-    ASSERT_GT (allocations.exchange (0), 0);
-    probe.reset();
-
-    counting = true;
+    const MatchEqTable matchTable;
+    const long allocations = allocationCounter::countDuring ([&]
+    {
     for (int block = 0; block < 200; ++block)
     {
         // Knobs, cabinet, studio and microphones all move while the blocks run.
@@ -80,7 +50,8 @@ TEST (RigChain, ProcessingAllocatesNothingAfterPrepare)
         chain->processCabinet (buffer, s);
         chain->processHighCut (buffer, s);
         chain->applyGainBuffer (buffer);
+        chain->processPostEffects (buffer, s, matchTable, true);
     }
-    counting = false;
-    EXPECT_EQ (allocations.load(), 0);
+    });
+    EXPECT_EQ (allocations, 0);
 }

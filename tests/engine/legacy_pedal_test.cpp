@@ -101,3 +101,31 @@ TEST (LegacyPedal, LevelRampsOver40msToItsTarget)
         }
     }
 }
+
+TEST (LegacyPedal, DrivePedalsTiltTheToneAroundTheMids)
+{
+    for (float tone : { 0.0f, 1.0f })
+    {
+        const double tiltDb = (tone - 0.5) * 12.0;
+        BiquadCoefficients low, high;
+        makePeakBiquad (low, fs, 500.0, 0.7, -tiltDb);
+        makePeakBiquad (high, fs, 3200.0, 0.7, tiltDb);
+        for (double hz : { 150.0, 500.0, 1300.0, 3200.0, 8000.0 })
+        {
+            LegacyPedal pedal;
+            pedal.prepare (fs, blockSize);
+            RigSettings s;
+            s.pedal = 5;
+            s.pedalLevel = 0.5f; // 0 dB
+            s.pedalTone = tone;
+            const int n = 40 * blockSize;
+            const auto out = runLegacy (pedal, s, hz, n);
+            const auto in = reference (hz, n);
+            const size_t from = 4800; // past the 40 ms knob ramps
+            const double gainDb = 20.0 * std::log10 (spectrumProbe::toneAmplitude (out.data() + from, (size_t) n - from, hz, fs)
+                                                     / spectrumProbe::toneAmplitude (in.data() + from, (size_t) n - from, hz, fs));
+            const double expected = 20.0 * std::log10 (biquadMagnitudeAt (low, hz, fs) * biquadMagnitudeAt (high, hz, fs));
+            EXPECT_NEAR (gainDb, expected, 0.05) << "tone " << tone << " at " << hz << " Hz";
+        }
+    }
+}

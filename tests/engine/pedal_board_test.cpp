@@ -217,3 +217,28 @@ TEST (PedalBoard, BoardRunsSlotsInOrderOnMonoAndLongBlocks)
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ (whole.getSample (0, (int) i), expected[i]) << i;
 }
+
+TEST (PedalBoard, SweepWahPeaksSeventeenDbAtItsPosition)
+{
+    SlotRig rig (pedalType::sweepWah);
+    rig.settings.level = 0.9f; // the wah ignores the level knob
+    for (float position : { 0.0f, 0.5f, 1.0f })
+    {
+        const double centre = 350.0 * std::pow (2200.0 / 350.0, (double) position);
+        rig.settings.position = position;
+        for (double hz : { centre, centre * 3.0 })
+        {
+            rig.restart();
+            const auto in = sine (hz, 0.05f, 12000);
+            const auto out = rig.run (in);
+            BiquadCoefficients peak;
+            makePeakBiquad (peak, fs, centre, 1.35, 17.0);
+            const double expected = 20.0 * std::log10 (biquadMagnitudeAt (peak, hz, fs));
+            EXPECT_NEAR (gainDbAt (in, out, hz, 4800), expected, 0.05) << "position " << position << " at " << hz << " Hz";
+            if (hz == centre)
+            {
+                EXPECT_NEAR (expected, 17.0, 1e-6);
+            }
+        }
+    }
+}

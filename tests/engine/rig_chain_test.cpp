@@ -223,7 +223,6 @@ TEST (RigChain, ToneResetOnlyWhenTheDiFitToneChanges)
     s.diFitTone = 5;
     chain->resetOnToneChange (s);
     EXPECT_FALSE (chain->getToneStack().isDesigned());
-    EXPECT_TRUE (chain->isResetPending());
 
     chain->processToneStack (buffer, s);
     chain->resetOnToneChange (s); // the same tone again: nothing
@@ -233,3 +232,39 @@ TEST (RigChain, ToneResetOnlyWhenTheDiFitToneChanges)
     chain->resetOnToneChange (s);
     EXPECT_FALSE (chain->getToneStack().isDesigned());
 }
+
+TEST (RigChain, ToneResetClearsTheDelayAndReverbTails)
+{
+    // Play loud noise into the echo and the reverb, then silence: the tails ring on unless
+    // the DI-fit tone changed, which clears them and fades the output in after 50 ms.
+    for (const int nextTone : { 0, 3 })
+    {
+        auto chain = makeChain();
+        RigSettings s;
+        s.delay = 0.6f;
+        s.reverb = 0.5f;
+        s.output = 0.0f;
+        const MatchEqTable table;
+        for (int block = 0; block < 150; ++block)
+        {
+            auto buffer = noise (blockSize, block);
+            chain->resetOnToneChange (s);
+            chain->processPostEffects (buffer, s, table, false);
+        }
+        s.diFitTone = nextTone;
+        float tail = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            buffer.clear();
+            chain->resetOnToneChange (s);
+            chain->processPostEffects (buffer, s, table, false);
+            tail = std::max (tail, buffer.getMagnitude (0, blockSize));
+        }
+        if (nextTone == 0)
+            EXPECT_GT (tail, 1.0e-3f);
+        else
+            EXPECT_LT (tail, 1.0e-6f);
+    }
+}
+

@@ -78,23 +78,31 @@ void paintFront (juce::Graphics& g, const AmpFaceStyle& s, R area, uint32_t seed
 
     if (s.front == Front::vents)
     {
-        // Machined cooling slots above and below the nameplate band.
-        for (int row = 0; row < 2; ++row)
+        // Machined cooling slots: full rows above the nameplate, short rows beside it;
+        // the nameplate box (29.5..70.5 % of the width, 27.5..50 % of the height) stays
+        // clear for the editor's lettering.
+        auto slot = [&g] (float x0, float x1, float y)
         {
-            const float y0 = row == 0 ? area.getY() + 26.0f : area.getBottom() - 64.0f;
-            for (int k = 0; k < 3; ++k)
-                for (int side = 0; side < 2; ++side)
-                {
-                    const float x0 = side == 0 ? area.getX() + 40.0f : area.getCentreX() + 40.0f;
-                    R slot (x0, y0 + (float) k * 13.0f, area.getWidth() * 0.5f - 80.0f, 6.0f);
-                    g.setColour (juce::Colour (0xff050607));
-                    g.fillRoundedRectangle (slot, 3.0f);
-                    g.setColour (juce::Colours::white.withAlpha (0.18f));
-                    g.drawLine (slot.getX() + 3.0f, slot.getBottom() + 0.5f, slot.getRight() - 3.0f, slot.getBottom() + 0.5f, 1.0f);
-                }
+            const R r (x0, y, x1 - x0, 6.0f);
+            g.setColour (juce::Colour (0xff050607));
+            g.fillRoundedRectangle (r, 3.0f);
+            g.setColour (juce::Colours::white.withAlpha (0.18f));
+            g.drawLine (r.getX() + 3.0f, r.getBottom() + 0.5f, r.getRight() - 3.0f, r.getBottom() + 0.5f, 1.0f);
+        };
+        const float W = (float) faceWidth, H = (float) faceHeight;
+        for (int k = 0; k < 3; ++k)
+        {
+            const float y = area.getY() + 24.0f + 13.0f * (float) k;
+            slot (area.getX() + 40.0f, area.getCentreX() - 30.0f, y);
+            slot (area.getCentreX() + 30.0f, area.getRight() - 40.0f, y);
         }
-        // A thin light strip along the nameplate band.
-        const R strip (area.getX() + 40.0f, area.getCentreY() + 64.0f, area.getWidth() - 80.0f, 4.0f);
+        for (float y = H * 0.3f; y < H * 0.48f; y += 13.0f)
+        {
+            slot (area.getX() + 40.0f, W * 0.27f, y);
+            slot (W * 0.73f, area.getRight() - 40.0f, y);
+        }
+        // A thin light strip along the bottom of the front, below the nameplate.
+        const R strip (W * 0.25f, area.getBottom() - 16.0f, W * 0.5f, 4.0f);
         juce::ColourGradient glow (juce::Colour (0x0029e0d0), strip.getX(), 0.0f, juce::Colour (0x0029e0d0), strip.getRight(), 0.0f, false);
         glow.addColour (0.5, juce::Colour (0xff29e0d0));
         g.setGradientFill (glow);

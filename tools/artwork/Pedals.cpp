@@ -128,13 +128,13 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
         }
         case Motif::orbit:
         {
-            const P c (W * 0.5f, H * 0.575f);
+            const P c (W * 0.5f, H * 0.568f);
             for (int i = 0; i < 3; ++i)
             {
                 juce::Path ring;
                 ring.addEllipse (R (190.0f, 40.0f).withCentre (c));
                 g.setColour (s.accent.withAlpha (0.6f));
-                g.strokePath (ring, juce::PathStrokeType (2.0f), juce::AffineTransform::rotation ((float) (i - 1) * 0.3f, c.x, c.y));
+                g.strokePath (ring, juce::PathStrokeType (2.0f), juce::AffineTransform::rotation ((float) (i - 1) * 0.26f, c.x, c.y));
             }
             g.setGradientFill (juce::ColourGradient (s.accent.brighter (0.6f), c.x - 12.0f, c.y - 12.0f, s.accent.darker (0.6f), c.x + 16.0f, c.y + 16.0f, true));
             g.fillEllipse (R (26.0f, 26.0f).withCentre (c));

@@ -174,7 +174,9 @@ juce::Image makeGrilleCloth (int width, int height, const GrilleCloth& cloth, ui
     const float p = cloth.weave == Weave::wicker ? cloth.pitch * 2.0f : cloth.pitch;
     return makeTexture (width, height, [&] (int px, int py)
     {
-        const float u = (float) px / p, v = (float) py / p;
+        // Threads are never quite straight: let the grid wander a little.
+        const float u = (float) px / p + 0.12f * (valueNoise ((float) py * 0.03f, (float) px * 0.002f, seed + 11u) - 0.5f);
+        const float v = (float) py / p + 0.12f * (valueNoise ((float) px * 0.03f, (float) py * 0.002f, seed + 12u) - 0.5f);
         const int cx = (int) std::floor (u), cy = (int) std::floor (v);
         const float fu = fract (u), fv = fract (v);
         bool warpOnTop = false;

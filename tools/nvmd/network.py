@@ -37,6 +37,21 @@ class Network(torch.nn.Module):
         y = F.conv1d(F.pad(s, (nvmd.HEAD_TAPS - 1, 0)), self.head[None, :, :]) + self.output_bias
         return (y * self.output_gain)[:, 0, :]
 
+    def from_model(self, m):
+        """Takes the weights of a model read from an image (same topology)."""
+        t = lambda a: torch.from_numpy(np.array(a, np.float32))
+        with torch.no_grad():
+            self.input.copy_(t(m.input))
+            for i in range(len(self.layers)):
+                self.conv[i].copy_(t(m.conv[i]))
+                self.bias[i].copy_(t(m.bias[i]))
+                self.layer_input[i].copy_(t(m.layer_input[i]))
+                self.mix[i].copy_(t(m.mix[i]))
+                self.mix_bias[i].copy_(t(m.mix_bias[i]))
+            self.head.copy_(t(m.head))
+            self.output_bias.copy_(torch.tensor(m.output_bias))
+            self.output_gain.copy_(torch.tensor(m.output_gain))
+
     def to_model(self):
         m = nvmd.Model(self.layers)
         f = lambda t: t.detach().cpu().numpy().astype(np.float32)

@@ -2,7 +2,10 @@
 """Trains one slot's model on the synthetic DI corpus against its target render and
 writes the NVMD image. Time-bounded; runs on the CPU.
 
-Usage: train.py ROLE OUTPUT.snmodel [--minutes M] [--threads N] [--result FILE.json]
+Usage: train.py ROLE OUTPUT.snmodel [--minutes M] [--threads N] [--result FILE.json] [--init IMAGE]
+
+With --init the training continues from the weights of an earlier image (at a lower
+learning rate), so that bounded runs add up.
 """
 
 import argparse
@@ -58,6 +61,7 @@ def main():
     ap.add_argument("--threads", type=int, default=1)
     ap.add_argument("--result")
     ap.add_argument("--seed", type=int, default=0)
+    ap.add_argument("--init")
     args = ap.parse_args()
 
     torch.set_num_threads(args.threads)
@@ -66,7 +70,11 @@ def main():
     x, y, xv, yv = data_for(args.role)
 
     net = Network()
-    opt = torch.optim.Adam(net.parameters(), lr=3e-3)
+    peak = 3e-3
+    if args.init:
+        net.from_model(nvmd.read(args.init))
+        peak = 1e-3
+    opt = torch.optim.Adam(net.parameters(), lr=peak)
     segment, batch = 24576, 3
     span = CONTEXT + segment
     val_x = torch.from_numpy(xv[None, : 8 * corpus.RATE])
@@ -75,11 +83,16 @@ def main():
     start = time.time()
     budget = args.minutes * 60
     best, best_state, steps, last_val = math.inf, None, 0, start
+    if args.init:
+        with torch.no_grad():
+            best = esr(net(val_x)[0, CONTEXT:].numpy(), val_y[CONTEXT:])
+        best_state = copy.deepcopy(net.state_dict())
+        print(f"{args.role}: starting from {args.init}, val ESR {best:.4f}", flush=True)
     while True:
         elapsed = time.time() - start
         if elapsed > budget:
             break
-        lr = 1e-4 + 0.5 * (3e-3 - 1e-4) * (1 + math.cos(math.pi * elapsed / budget))
+        lr = 1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * elapsed / budget))
         for g in opt.param_groups:
             g["lr"] = lr
         starts = rng.integers(0, x.size - span, batch)
