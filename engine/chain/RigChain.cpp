@@ -5,11 +5,12 @@ RigChain::RigChain()
 {
 }
 
-void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::CabinetImpulseSources& cabinets)
+void RigChain::prepare (double newSampleRate, int newBlockSize, const hsAudio::CabinetImpulseSources& cabinets)
 {
     lastDiFitTone = 0;
-    octave.prepare (newSampleRate, blockSize);
     sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+    legacyPedal.prepare (sampleRate, blockSize);
 
     oversampler.reset();
     oversampler.initProcessing ((size_t) blockSize);
@@ -23,8 +24,6 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
     tubeVoicing.prepare (sampleRate);
 
     prepareEffectSmoother (inputGain, sampleRate, 1.0f);
-    prepareEffectSmoother (drive, sampleRate, 0.65f);
-    prepareEffectSmoother (ampOnMix, sampleRate, 1.0f);
     prepareEffectSmoother (cabinetOnMix, sampleRate, 1.0f);
     wah.prepare (sampleRate);
 
@@ -34,26 +33,25 @@ void RigChain::prepare (double newSampleRate, int blockSize, const hsAudio::Cabi
         makeHighPassBiquad (postAmpHighPass[ch], sampleRate, 25.0, 0.707);
         inputHighPass[ch].clearState();
         postAmpHighPass[ch].clearState();
-        valvePreamps[ch].prepare (4.0 * sampleRate);
     }
+    valveAmp.prepare (sampleRate, (int) oversampler.getOversamplingFactor(), blockSize);
 
-    for (auto& weight : ampVariantWeights)
-        prepareEffectSmoother (weight, sampleRate, weight.getTargetValue());
-    prepareEffectSmoother (master, sampleRate, master.getTargetValue());
     toneStack.prepare (sampleRate);
     resetPending = true;
 
     gate.prepare (sampleRate, blockSize);
+    // Starts without a fade; the reverb mix snaps on its first block.
     postEffects.prepare (sampleRate, blockSize);
 }
 
-void RigChain::resetOnToneChange (const RigSettings& s)
+void RigChain::resetOnToneChange (const RigSettings& s) noexcept
 {
     if (s.diFitTone == lastDiFitTone)
         return;
     lastDiFitTone = s.diFitTone;
     resetPending = true;
     toneStack.invalidate();
+    // Clears the effect tails, snaps the equalisers and output gain, starts the fade-in.
     postEffects.resetOnToneChange (s);
 }
 
