@@ -27,6 +27,15 @@ function(vev_juce_headers_target name)
             $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
         target_compile_definitions(${name} INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
     endforeach()
+    # The executable names its JUCE implementation (vev_use_juce); listing it here puts it
+    # after every library of ours on the link line, whatever the order of the libraries.
+    target_link_libraries(${name} INTERFACE "$<TARGET_PROPERTY:VEV_JUCE_IMPL>")
+endfunction()
+
+# Links an executable with the JUCE implementation it uses.
+function(vev_use_juce target impl)
+    set_target_properties(${target} PROPERTIES VEV_JUCE_IMPL ${impl})
+    target_link_libraries(${target} PRIVATE ${impl})
 endfunction()
 
 function(vev_juce_impl_target name headers)

@@ -19,6 +19,8 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    liveModels = std::make_unique<ModelBank> (false);
+    offlineModels = std::make_unique<ModelBank> (false);
     startThread();
 }
 
@@ -29,27 +31,9 @@ HarmosineProcessor::~HarmosineProcessor()
 }
 
 //==============================================================================
-void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
-{
-    stopThread (-1);
-    sampleRate = newSampleRate;
-    blockSize = juce::jmax (1, maximumBlockSize);
-    workBuffer.setSize (2, blockSize);
-    startThread();
-}
-
 void HarmosineProcessor::releaseResources()
 {
     cancelLearningRequested.exchange (true);
-}
-
-void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    if (inputMuted.load())
-        buffer.clear();
-    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
@@ -72,8 +56,17 @@ bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 //==============================================================================
 void HarmosineProcessor::run()
 {
+    int previousLearnState = learnState.load();
     while (! threadShouldExit())
-        wait (20);
+    {
+        // The audio thread only hands the job over; its status text is published here,
+        // because setting it takes the processor lock and allocates.
+        const int state = learnState.load();
+        if (state == 5 && previousLearnState != 5)
+            setStatusText ("Applying your cached performance to this tone...");
+        previousLearnState = state;
+        wait (state == 2 ? 15 : 20);
+    }
 }
 
 //==============================================================================

@@ -3,7 +3,12 @@
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/analysis/ProfileCurve.h"
+#include "engine/chain/RigChain.h"
 #include "engine/metronome/MetronomeClick.h"
+#include "engine/neural/ModelBank.h"
+#include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/PitchShifter.h"
+#include "engine/synth/GuitarSynth.h"
 #include "library/ToneTable.h"
 #include "processor/RigParameters.h"
 
@@ -88,9 +93,25 @@ public:
     std::atomic<bool> metronomeResetRequested { false };
     std::atomic<bool> ampMode { false };
     std::atomic<int> ampVoice { 0 };
-    std::atomic<bool> cancelLearningRequested { false };
+    std::atomic<bool> stopCaptureRequested { false };
+    std::atomic<float> captureStability { 0.0f };
+    std::atomic<bool> levelMatching { true }, levelsValid { false };
+
+    // Learn state: 0 idle, 1 armed, 2 capturing, 3 captured, 4 analysing, 5 applying the
+    // cached performance to a newly chosen tone.
+    std::atomic<int> learnState { 0 };
+    std::atomic<float> learnProgress { 0.0f };
+    std::atomic<bool> controlsChangedNotice { false };
+    std::atomic<bool> matchValid { false }, cancelLearningRequested { false };
+    std::atomic<bool> cachedPerformanceAvailable { false }, applyCachedRequested { false };
     std::atomic<int> calibrationCounter { 0 };
     std::atomic<int> currentTone { 0 };
+    std::atomic<int> capturedSamples { 0 };
+
+    // The looper's buffer (60 seconds, sized in prepareToPlay) and its state.
+    juce::AudioBuffer<float> looperBuffer;
+    std::atomic<int> looperState { 0 }, looperCommand { 0 }, looperLength { 0 }, looperPosition { 0 };
+
     double sampleRate = 44100.0;
     int blockSize = 512;
 
@@ -99,6 +120,15 @@ public:
 
 private:
     void run() override;
+
+    // One host block is worked through in sub-blocks of at most the prepared size.
+    void processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples, const RigSettings& settings,
+                          const MatchEqTable& matchGains, float& outputPeakSoFar);
+    void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
+    void captureForLearning (int numSamples);
+    void writeInputRing (int numSamples);
+    void transpose (int numSamples);
+    void processAmpSection (const RigSettings& settings);
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
@@ -110,13 +140,28 @@ private:
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
+
+    RigChain chain;
+    PedalBoard liveSlots, offlineSlots;
+    GuitarSynth synth;
+    PitchShifter transposer;
+    bool transposerActive = false;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
-    juce::AudioBuffer<float> workBuffer;
+    std::unique_ptr<ModelBank> liveModels, offlineModels;
+    juce::AudioBuffer<float> workBuffer, captureBuffer;
+
+    int capturePosition = 0, captureCapacity = 0, capturePreRoll = 0;
+    double captureSignature = 0.0, currentSignature = 0.0;
+    RigSettings cachedPerformanceSettings;
+    bool inputClipped = false; // written by the audio thread during a capture, read after it
+    int captureCounter = 0, captureTone = 0; // handed over through learnState
 
     mutable juce::CriticalSection processorLock;
     ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
+
+    friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)
 };

@@ -1,0 +1,288 @@
+#include "processor/HarmosineProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+float decibelGain (float db) noexcept
+{
+    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
+}
+
+bool changed (double a, double b) noexcept
+{
+    return std::abs (a - b) > 1e-8;
+}
+
+// The last word before the device: the looper and the metronome mix in after the rig's
+// own clip, so the output is held within full scale here.
+void copyGuarded (const float* source, float* destination, int numSamples, float& peak) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = std::isfinite (source[i]) ? juce::jlimit (-0.98f, 0.98f, source[i]) : 0.0f;
+        destination[i] = x;
+        peak = std::max (peak, std::abs (x));
+    }
+}
+} // namespace
+
+void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    metronome.prepare (newSampleRate > 0.0 ? newSampleRate : 48000.0);
+    metronomeResetRequested.exchange (false);
+    levelsValid.exchange (false);
+
+    stopThread (-1);
+
+    sampleRate = newSampleRate;
+    blockSize = std::max (maximumBlockSize, 32);
+
+    workBuffer.setSize (2, blockSize);
+    captureBuffer.setSize (2, 1 + (int) std::floor (60.0 * sampleRate));
+    captureBuffer.clear();
+
+    learnState.exchange (0);
+    learnProgress.exchange (0.0f);
+    capturedSamples.exchange (0);
+    cachedPerformanceAvailable.exchange (false);
+    matchValid.exchange (false);
+
+    chain.prepare (sampleRate, blockSize);
+    preparePedalBoard (liveSlots, sampleRate, blockSize);
+    liveModels->prepare (blockSize);
+    offlineModels->prepare (blockSize);
+
+    RigSettings settings;
+    captureRigSettings (settings);
+    currentSignature = toneControlsSignature (settings);
+
+    setLatencySamples ((int) chain.getOversampler().getLatencyInSamples());
+
+    transposer.prepare (sampleRate);
+    transposerActive = false;
+    synth.prepare (sampleRate);
+
+    looperBuffer.setSize (2, (int) std::floor (sampleRate * 60.0));
+    looperBuffer.clear();
+    looperState.exchange (0);
+    looperLength.exchange (0);
+    looperPosition.exchange (0);
+    looperCommand.exchange (0);
+
+    startThread();
+}
+
+void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (inputMuted.load() && ! buffer.hasBeenCleared())
+        buffer.clear();
+
+    juce::ScopedNoDenormals noDenormals;
+
+    float tempo = 0.0f;
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+                tempo = (float) *bpm;
+    hostBpm.exchange (tempo);
+
+    RigSettings settings;
+    captureRigSettings (settings);
+    settings.hostBpm = tempo;
+    if (getTotalNumOutputChannels() == 1)
+        settings.mode = 0;
+    const bool songMode = ! ampMode.load();
+    settings.heavyMetal = ! songMode && settings.amp == 3 && ampVoice.load() == 4;
+
+    const double signature = toneControlsSignature (settings);
+    if (changed (signature, currentSignature))
+    {
+        currentSignature = signature;
+        matchValid.exchange (false);
+        levelsValid.exchange (false);
+        ++calibrationCounter;
+        if (! applyCachedRequested.load())
+            controlsChangedNotice.exchange (true);
+    }
+
+    if (applyCachedRequested.exchange (false) && songMode && cachedPerformanceAvailable.load() && learnState.load() == 0)
+    {
+        cachedPerformanceSettings = settings;
+        captureTone = currentTone.load();
+        captureCounter = calibrationCounter.load();
+        cancelLearningRequested.exchange (false);
+        learnState.exchange (5);
+    }
+
+    const int numSamples = buffer.getNumSamples();
+    const int numInputs = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+    float peak = 0.0f;
+    if (! buffer.hasBeenCleared())
+        for (int channel = 0; channel < numInputs; ++channel)
+            peak = std::max (peak, buffer.getMagnitude (channel, 0, numSamples));
+    inputPeak.exchange (peak);
+
+    if (learnState.load() == 1)
+    {
+        capturePosition = 0;
+        capturedSamples.exchange (0);
+        inputClipped = false;
+        capturePreRoll = (int) std::floor (sampleRate * 0.25);
+        captureCapacity = captureBuffer.getNumSamples();
+        stopCaptureRequested.exchange (false);
+        captureStability.exchange (0.0f);
+        captureSignature = signature;
+        cachedPerformanceSettings = settings;
+        captureTone = currentTone.load();
+        captureCounter = calibrationCounter.load();
+        learnProgress.exchange (0.0f);
+        cachedPerformanceAvailable.exchange (false);
+        matchValid.exchange (false);
+        learnState.exchange (2);
+    }
+    if (learnState.load() == 2
+        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter))
+    {
+        learnState.exchange (0);
+        learnProgress.exchange (0.0f);
+    }
+    if (learnState.load() == 2 && peak >= 0.999f)
+        inputClipped = true;
+
+    MatchEqTable matchGains;
+    for (int r = 0; r < MatchEqTable::rowCount; ++r)
+        for (int b = 0; b < matchBandCount; ++b)
+            matchGains.gainsDb[r][b] = matchTable[r][b].load (std::memory_order_relaxed);
+
+    float outputPeakSoFar = 0.0f;
+    for (int offset = 0; offset < numSamples; offset += blockSize)
+        processSubBlock (buffer, offset, std::min (numSamples - offset, blockSize), settings, matchGains, outputPeakSoFar);
+    outputPeak.exchange (outputPeakSoFar);
+}
+
+void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples,
+                                          const RigSettings& settings, const MatchEqTable& matchGains, float& outputPeakSoFar)
+{
+    workBuffer.setSize (2, numSamples, false, false, true);
+    routeInput (buffer, offset, numSamples, settings.source);
+
+    if (learnState.load() == 2)
+        captureForLearning (numSamples);
+    writeInputRing (numSamples);
+    transpose (numSamples);
+
+    chain.resetOnToneChange (settings);
+    if (settings.ampOn)
+        processAmpSection (settings);
+    else
+        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, ampMode.load() ? 0 : currentTone.load());
+
+    chain.processPostEffects (workBuffer, settings, matchGains, matchValid.load() && ! ampMode.load());
+
+    // The looper mixes in here, before the metronome.
+    processMetronome (workBuffer);
+
+    const bool workClear = workBuffer.hasBeenCleared();
+    const int numOutputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int channel = 0; channel < numOutputs; ++channel)
+    {
+        if (workClear || channel >= workBuffer.getNumChannels())
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (channel, offset), numSamples);
+        else
+            copyGuarded (workBuffer.getReadPointer (channel), buffer.getWritePointer (channel, offset), numSamples,
+                         outputPeakSoFar);
+    }
+}
+
+void HarmosineProcessor::routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source)
+{
+    const int numInputs = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+    // With no input channel at all there is nothing to route: play silence, not channel -1.
+    if (buffer.hasBeenCleared() || numInputs <= 0)
+    {
+        workBuffer.clear();
+        return;
+    }
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const int wanted = source == 2 ? channel : source;
+        const int input = juce::jlimit (0, numInputs - 1, wanted);
+        workBuffer.copyFrom (channel, 0, buffer, input, offset, numSamples);
+    }
+}
+
+void HarmosineProcessor::captureForLearning (int numSamples)
+{
+    const int skip = std::min (numSamples, capturePreRoll);
+    capturePreRoll -= skip;
+    const int n = std::min (captureCapacity - capturePosition, numSamples - skip);
+    if (n > 0)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            captureBuffer.copyFrom (channel, capturePosition, workBuffer, channel, skip, n);
+        capturePosition += n;
+        capturedSamples.exchange (capturePosition);
+    }
+    if (capturePosition >= captureCapacity || stopCaptureRequested.load())
+        learnState.exchange (3);
+}
+
+void HarmosineProcessor::writeInputRing (int numSamples)
+{
+    const float* input = workBuffer.getReadPointer (0);
+    int position = inputRingWritePos.load();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        inputRing[(size_t) position] = input[i];
+        position = (position + 1) % inputRingSize;
+    }
+    inputRingWritePos.exchange (position);
+}
+
+void HarmosineProcessor::transpose (int numSamples)
+{
+    const int semitones = getEffectiveTranspose();
+    if (semitones == 0)
+    {
+        transposerActive = false;
+        return;
+    }
+    if (! transposerActive)
+    {
+        transposer.reset();
+        transposerActive = true;
+    }
+    transposer.process (workBuffer, numSamples, (float) semitones);
+}
+
+void HarmosineProcessor::processAmpSection (const RigSettings& settings)
+{
+    const int tone = ampMode.load() ? 0 : currentTone.load();
+    const float inputGain = decibelGain (settings.input);
+
+    if (settings.amp == 8)
+    {
+        workBuffer.applyGain (inputGain);
+        chain.processWah (workBuffer, settings);
+        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
+        synth.process (workBuffer, workBuffer.getNumSamples(), captureSynthSettings());
+    }
+    else if (liveModels->hasModelsFor (tone, settings.amp, settings.pedal))
+    {
+        chain.processGate (workBuffer, settings, true);
+        chain.processWah (workBuffer, settings);
+        workBuffer.applyGain (inputGain);
+        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
+        chain.processLowCut (workBuffer, settings);
+        liveModels->process (settings.amp, workBuffer, std::pow (10.0f, (settings.drive - 0.5f) * 12.0f / 20.0f));
+        chain.processToneStack (workBuffer, settings);
+        if (settings.cabOn)
+            chain.processCabinet (workBuffer, settings);
+        chain.applyGainBuffer (workBuffer);
+    }
+    else
+    {
+        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, tone);
+    }
+}
