@@ -7,9 +7,6 @@
 enable_language(ASM)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-option(VEV_RESOURCES_ALLOW_MISSING
-    "Embed resources that are not there yet as empty ones instead of failing" ON)
-
 set(VEV_RESOURCE_GENERATOR ${PROJECT_SOURCE_DIR}/tools/resources/embed_resources.py)
 set(VEV_RESOURCE_INVENTORY ${PROJECT_SOURCE_DIR}/resources/inventory.txt)
 set(VEV_ARTWORK_MANIFEST ${PROJECT_SOURCE_DIR}/tools/artwork/manifest.txt)
@@ -22,10 +19,8 @@ file(GLOB vev_artwork_manifest_present CONFIGURE_DEPENDS ${VEV_ARTWORK_MANIFEST}
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${VEV_RESOURCE_GENERATOR} ${VEV_RESOURCE_INVENTORY} ${vev_artwork_manifest_present})
 
+# Every one of the 327 resources must be there: a missing file or artwork target fails the build.
 set(vev_generator_flags --expect-count 327)
-if(VEV_RESOURCES_ALLOW_MISSING)
-    list(APPEND vev_generator_flags --allow-missing)
-endif()
 if(NOT TARGET vev_artwork)
     list(APPEND vev_generator_flags --artwork-pending)
 endif()
@@ -57,9 +52,9 @@ target_include_directories(vev_resources PUBLIC ${VEV_RESOURCE_OUT})
 # Artwork files count only once the artwork target declares them as its outputs.
 file(STRINGS ${VEV_RESOURCE_OUT}/committed-files.txt vev_embedded_files)
 file(STRINGS ${VEV_RESOURCE_OUT}/artwork-files.txt vev_artwork_files)
+get_property(vev_painted_files GLOBAL PROPERTY VEV_ARTWORK_FILES)
 foreach(artwork_file IN LISTS vev_artwork_files)
-    get_source_file_property(artwork_generated ${artwork_file} GENERATED)
-    if(artwork_generated)
+    if(artwork_file IN_LIST vev_painted_files)
         list(APPEND vev_embedded_files ${artwork_file})
     endif()
 endforeach()

@@ -2,6 +2,8 @@
 
 #include "processor/ParameterLayout.h"
 
+#include "engine/analysis/MatchEqDesign.h"
+
 HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -11,7 +13,12 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       rigParameters (parameters)
 {
     juce::ignoreUnused (favoritesFile);
+    for (int tone = 0; tone < toneCount; ++tone)
+        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
     setStatusText ("Choose a tone, then play once to calibrate this session.");
+    for (auto& row : matchTable)
+        for (auto& gain : row)
+            gain.store (0.0f);
     startThread();
 }
 
@@ -97,4 +104,54 @@ float HarmosineProcessor::getParameterValue (const juce::String& parameterId) co
     auto* raw = parameters.getRawParameterValue (parameterId);
     jassert (raw != nullptr);
     return raw != nullptr ? raw->load() : 0.0f;
+}
+
+int HarmosineProcessor::getEffectiveTranspose() const
+{
+    return effectiveTranspose (! ampMode.load(), currentTone.load(), RigParameters::read (rigParameters.transpose));
+}
+
+void HarmosineProcessor::installProfileCurve (const ProfileCurve& curve)
+{
+    if (! curve.valid)
+        return;
+    const juce::ScopedLock lock (processorLock);
+    referenceCurve = curve;
+    liveCurve = ProfileCurve();
+}
+
+ProfileCurve HarmosineProcessor::getReferenceCurve() const
+{
+    const juce::ScopedLock lock (processorLock);
+    return referenceCurve;
+}
+
+ProfileCurve HarmosineProcessor::getLiveCurve() const
+{
+    const juce::ScopedLock lock (processorLock);
+    return liveCurve;
+}
+
+void HarmosineProcessor::getMatchEqDisplay (float* leftThenRight) const
+{
+    RigSettings settings;
+    captureRigSettings (settings);
+    float table[MatchEqTable::rowCount][matchBandCount];
+    for (int r = 0; r < MatchEqTable::rowCount; ++r)
+        for (int b = 0; b < matchBandCount; ++b)
+            table[r][b] = matchTable[r][b].load();
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const float* own = table[side == 0 ? MatchEqTable::leftRow : MatchEqTable::rightRow];
+        float gains[matchBandCount];
+        for (int b = 0; b < matchBandCount; ++b)
+        {
+            const float linked = table[MatchEqTable::linkedRow][b];
+            const float gain = settings.mode == 2 ? settings.link * linked + (1.0f - settings.link) * own[b] : linked;
+            gains[b] = gain * settings.amount;
+        }
+        for (int i = 0; i < profileBandCount; ++i)
+            leftThenRight[side * profileBandCount + i] = matchEqResponseDb (gains, profileBandCentreHz (i), sampleRate);
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/RigSettings.h"
+#include "engine/analysis/MatchEqTable.h"
+#include "engine/analysis/ProfileCurve.h"
+#include "engine/metronome/MetronomeClick.h"
+#include "library/ToneTable.h"
 #include "processor/RigParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,6 +48,14 @@ public:
     void setStatusText (const juce::String& text);
     juce::String getStatusText() const;
 
+    // Installs a valid curve as the reference and empties the live curve; ignores an invalid one.
+    void installProfileCurve (const ProfileCurve& curve);
+    ProfileCurve getReferenceCurve() const;
+    ProfileCurve getLiveCurve() const;
+
+    // The summed match-EQ response in dB at the 128 profile band centres, left side then right.
+    void getMatchEqDisplay (float* leftThenRight) const;
+
     // Copies the newest `count` routed input samples (at most the ring's size), oldest first.
     void readRingBuffer (float* destination, int count) const;
 
@@ -53,6 +65,12 @@ public:
     void captureRigSettings (RigSettings& settings) const;
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
+
+    // Mixes the metronome click into the block (audio thread, once per block after the looper).
+    void processMetronome (juce::AudioBuffer<float>& buffer);
+
+    // Semitones the transposer applies now (built-in transposition of the tone in song mode).
+    int getEffectiveTranspose() const;
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;
@@ -66,6 +84,7 @@ public:
     std::atomic<bool> inputMuted { false };
     std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
     std::atomic<float> hostBpm { 0.0f };
+    MetronomeClick metronome;
     std::atomic<bool> metronomeResetRequested { false };
     std::atomic<bool> ampMode { false };
     std::atomic<int> ampVoice { 0 };
@@ -75,15 +94,28 @@ public:
     double sampleRate = 44100.0;
     int blockSize = 512;
 
+    // The published match: rows linked, left, right of 40 gains in dB, stored value by value.
+    std::atomic<float> matchTable[MatchEqTable::rowCount][matchBandCount];
+
 private:
     void run() override;
 
+    // Per-tone facts the block snapshot needs, worked out once instead of walking the
+    // resource index on the audio thread.
+    struct ToneFacts
+    {
+        bool diRecording = false;
+        bool diFit = false; // resource id begins with "DIFit_"
+    };
+
     RigParameters rigParameters;
+    std::array<ToneFacts, toneCount> toneFacts;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     juce::AudioBuffer<float> workBuffer;
 
     mutable juce::CriticalSection processorLock;
+    ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)

@@ -1,5 +1,6 @@
 #include "processor/HarmosineProcessor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -102,6 +103,12 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s) const
     // The three "full rig" amps carry their own cabinet.
     s.cabOn = P::isOn (p.cabOn) && s.amp != 2 && s.amp != 5 && s.amp != 6;
 
+    const bool songMode = ! ampMode.load();
+    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
+    const auto& facts = toneFacts[(size_t) tone];
+    s.levelCut = songMode && facts.diRecording ? std::min (s.calibratedOutputTrimDb, 0.0f) : 0.0f;
+    s.diFitTone = songMode && facts.diFit ? tone + 1 : 0;
+
     for (int b = 0; b < RigSettings::numToneEqBands; ++b)
         s.eq[b] = P::read (p.eq[b]);
     for (int b = 0; b < RigSettings::numGraphicEqBands; ++b)
@@ -192,4 +199,18 @@ GuitarSynthSettings HarmosineProcessor::captureSynthSettings() const
     s.release = P::read (p.synthRelease);
     s.level = P::read (p.synthLevel);
     return s;
+}
+
+void HarmosineProcessor::processMetronome (juce::AudioBuffer<float>& buffer)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+    const auto& p = rigParameters;
+    const bool reset = metronomeResetRequested.exchange (false);
+    static constexpr int units[] = { 2, 4, 8, 16 };
+    const int unit = units[juce::jlimit (0, 3, juce::roundToInt (P::read (p.metronomeUnit)))];
+    const int beats = juce::roundToInt (P::read (p.metronomeBeats));
+    const float host = hostBpm.load();
+    const double tempo = host > 0.0f ? host : P::read (p.globalBpm);
+    renderMetronomeClick (metronome, buffer, P::isOn (p.metronomeOn), tempo, beats, unit, P::isOn (p.metronomeAccent), reset);
 }

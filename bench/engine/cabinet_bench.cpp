@@ -1,4 +1,5 @@
 #include "engine/cabinet/CabinetConvolver.h"
+#include "engine/cabinet/CabinetMix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,3 +59,22 @@ static void BM_CabinetConvolverProcess (benchmark::State& state)
     setRealTimeCounter (state);
 }
 BENCHMARK (BM_CabinetConvolverProcess)->ArgName ("mics")->Arg (1)->Arg (2);
+
+// The five embedded cabinet responses.
+static void BM_CabinetMixProcess (benchmark::State& state)
+{
+    juce::Random random (5);
+    auto mix = std::make_unique<CabinetMix>();
+    mix->prepare (rate, blockSize, hsAudio::embeddedCabinetImpulses());
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        mix->process (buffer, 2);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    setRealTimeCounter (state);
+}
+BENCHMARK (BM_CabinetMixProcess);

@@ -27,6 +27,20 @@ constexpr int stageCounts[numValveAmpTypes] = { 2, 3, 6, 4, 5 };
 constexpr double presenceHz = 3000.0, presenceQ = 0.65;
 constexpr double resonanceHz = 100.0, resonanceQ = 0.7;
 
+// The slot tables depend on the circuits alone, so they are solved once per process
+// (a few tens of milliseconds) and copied into every variant and channel.
+const std::array<ValveTransferTable, numValveStageSlots>& slotTables()
+{
+    static const auto tables = [] {
+        std::array<ValveTransferTable, numValveStageSlots> t;
+        for (size_t s = 0; s < t.size(); ++s)
+            t[s] = buildValveTransferTable (stageCircuits[s].plateLoadOhms, stageCircuits[s].cathodeOhms,
+                                            stageCircuits[s].cathodeBypassed);
+        return t;
+    }();
+    return tables;
+}
+
 double knobDb (float knob) noexcept { return (clampUnitKnob (knob) - 0.5) * 10.0; }
 } // namespace
 
@@ -42,11 +56,9 @@ void ValvePreamp::prepare (double newSampleRate, int newAmpType) noexcept
     stageCount = stageCounts[ampType];
 
     // Every slot is built whatever the stage count, so all variants share one layout.
-    for (int s = 0; s < numValveStageSlots; ++s)
-    {
-        const auto& c = stageCircuits[s];
-        stages[(size_t) s].prepare (sampleRate, c.plateLoadOhms, c.cathodeOhms, c.cathodeBypassed, c.highPassHz, c.lowPassHz);
-    }
+    const auto& tables = slotTables();
+    for (size_t s = 0; s < stages.size(); ++s)
+        stages[s].prepare (sampleRate, tables[s], stageCircuits[s].highPassHz, stageCircuits[s].lowPassHz);
 
     toneStack.prepare (sampleRate);
     makeHighPassBiquad (outputHighPass, sampleRate, 20.0, 0.707);

@@ -29,7 +29,8 @@ constexpr int valveStageSlot (int ampType, int n) noexcept
 class ValvePreamp
 {
 public:
-    // Not real-time safe: rebuilds all six stage tables. ampType is clamped to 0..4.
+    // Not real-time safe: sets up all six stage slots (their tables are solved on the
+    // first call in the process, then copied). ampType is clamped to 0..4.
     void prepare (double sampleRate, int ampType) noexcept;
 
     // Knobs 0..1; cheap enough for the audio thread.
@@ -62,7 +63,7 @@ public:
     int getStageCount() const noexcept { return stageCount; }
 
 private:
-    // tanh through one expf: a third of the cost of tanhf, within 1e-7 of it, and
+    // tanh through one expf: a third of the cost of tanhf, within 2e-7 of it, and
     // saturating cleanly to +-1 when the exponential overflows.
     static inline float tanhOf (float v) noexcept { return 1.0f - 2.0f / (std::exp (2.0f * v) + 1.0f); }
 

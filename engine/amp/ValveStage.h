@@ -3,6 +3,10 @@
 #include "engine/amp/ValveTransferTable.h"
 #include "engine/filters/Biquad.h"
 
+// Plate swing relative to the quiescent point for grid voltages -24..+24 V; it
+// depends on the circuit only, not on the sample rate.
+ValveTransferTable buildValveTransferTable (double plateLoadOhms, double cathodeOhms, bool cathodeBypassed) noexcept;
+
 // One triode gain stage: the implicit load-line solution is tabulated at
 // preparation, so the audio path is a table lookup plus the stage's coupling
 // and anode filters. The output is the plate swing around the quiescent point
@@ -13,6 +17,9 @@ public:
     // Not real-time safe: solves 4097 operating points.
     void prepare (double sampleRate, double plateLoadOhms, double cathodeOhms, bool cathodeBypassed,
                   double highPassHz, double lowPassHz) noexcept;
+
+    // The same with a table already solved for this circuit (see buildValveTransferTable).
+    void prepare (double sampleRate, const ValveTransferTable& table, double highPassHz, double lowPassHz) noexcept;
 
     inline float processSample (float x) noexcept
     {

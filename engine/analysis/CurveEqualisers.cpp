@@ -11,7 +11,7 @@ namespace
 ProfileCurve addPeakBankResponse (const ProfileCurve& curve, const float* gainsDb, const double* bandHz, int bandCount,
                                   double q, double sampleRate)
 {
-    if (! curve.valid || sampleRate < 22050.0)
+    if (! curve.valid || ! (sampleRate >= 22050.0))
         return curve;
     bool anyGain = false;
     for (int k = 0; k < bandCount; ++k)

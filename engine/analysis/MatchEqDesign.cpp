@@ -142,8 +142,20 @@ void gentleLimiter (float* gainsDb, double sampleRate)
     }
 }
 
+// A non-finite row or rate would turn every gain into NaN; such a pair gets a flat equaliser.
+bool usable (const ProfileCurve::Row& target, const ProfileCurve::Row& live, double sampleRate)
+{
+    const auto finite = [] (float v) { return std::isfinite (v); };
+    return sampleRate > 0.0 && std::isfinite (sampleRate) && std::all_of (target.begin(), target.end(), finite)
+           && std::all_of (live.begin(), live.end(), finite);
+}
+
 void designMatchEqGentle (float* gainsDb, const ProfileCurve::Row& target, const ProfileCurve::Row& live, double sampleRate)
 {
+    std::fill (gainsDb, gainsDb + matchBandCount, 0.0f);
+    if (! usable (target, live, sampleRate))
+        return;
+
     const auto peaks = rowPeaks (target, live);
     std::array<double, profileBandCount> d {}, c {};
     std::vector<double> confidentDifferences;
@@ -157,7 +169,6 @@ void designMatchEqGentle (float* gainsDb, const ProfileCurve::Row& target, const
             confidentDifferences.push_back (d[(size_t) b]);
     }
 
-    std::fill (gainsDb, gainsDb + matchBandCount, 0.0f);
     if (confidentDifferences.empty())
         return;
 
@@ -204,6 +215,10 @@ void designMatchEq (float* gainsDb, const ProfileCurve::Row& target, const Profi
 
 void designMatchEqFull (float* gainsDb, const ProfileCurve::Row& target, const ProfileCurve::Row& live, double sampleRate)
 {
+    std::fill (gainsDb, gainsDb + matchBandCount, 0.0f);
+    if (! usable (target, live, sampleRate))
+        return;
+
     const auto peaks = rowPeaks (target, live);
     std::array<double, profileBandCount> d {}, c {};
     double confidenceSum = 0.0;
@@ -214,8 +229,6 @@ void designMatchEqFull (float* gainsDb, const ProfileCurve::Row& target, const P
         c[(size_t) b] = juce::jlimit (0.0, 1.0, ((double) depth + 50.0) / 10.0);
         confidenceSum += c[(size_t) b];
     }
-
-    std::fill (gainsDb, gainsDb + matchBandCount, 0.0f);
     if (confidenceSum < 1e-6)
         return;
 

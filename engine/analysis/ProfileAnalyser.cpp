@@ -43,7 +43,7 @@ ProfileCurve analyseProfileCurve (const juce::AudioBuffer<float>& buffer, double
     ProfileCurve curve;
     curve.name = name;
     const int n = std::min (buffer.getNumSamples(), sampleCount);
-    if (sampleRate < 22050.0 || n < frameLength || buffer.getNumChannels() < 1)
+    if (! (sampleRate >= 22050.0) || n < frameLength || buffer.getNumChannels() < 1) // NaN rates refused too
         return curve;
 
     juce::dsp::FFT fft (fftOrder);

@@ -16,8 +16,7 @@ struct MicStudioSettings
     bool cabMicMode = false;
     bool cabMicSource = false; // true: the reference set, false: the built-in grid
     int32_t bank = 0;          // cabinet index in the chosen set
-    MicSettings micA;
-    MicSettings micB { false, false, 8, 0, 0.7f, 0.25f, 0.0f, 0.0f };
+    MicSettings micA, micB;
 };
 
 // Two virtual microphones in front of one cabinet of a microphone grid. Each microphone's
@@ -63,8 +62,6 @@ public:
 
     // Replaces up to two channels in place with the two microphones' mix.
     void process (juce::AudioBuffer<float>& buffer, const MicStudioSettings& settings);
-
-    const MicState& getMicState (int index) const noexcept { return mics[index]; }
 
 private:
     void prepareMic (MicState& mic, const MicSettings& settings, const MicGridCabinet& cabinet);

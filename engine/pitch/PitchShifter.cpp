@@ -114,7 +114,9 @@ int PitchShifter::findSpliceOffset (const Voice& other) noexcept
         {
             const float* __restrict row = rows + starts[m] + j0;
             const float r = refs[m];
+#if defined(__GNUC__)
 #pragma GCC unroll 16 // fully unrolled, the accumulators stay in registers
+#endif
             for (int k = 0; k < candidateBlock; ++k)
             {
                 corr[k] += r * row[k];

@@ -35,6 +35,7 @@ void GuitarSynth::reset() noexcept
 
 void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, const GuitarSynthSettings& s) noexcept
 {
+    juce::ScopedNoDenormals noDenormals; // decaying envelopes and filter states must not go subnormal
     const int numChannels = buffer.getNumChannels();
     if (numChannels == 0 || numSamples <= 0)
         return;
@@ -66,7 +67,10 @@ void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, con
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x = second != nullptr ? 0.5f * (out[i] + second[i]) : out[i];
+        const float mono = second != nullptr ? 0.5f * (out[i] + second[i]) : out[i];
+        // The synth road has no gate in front, and one non-finite sample would poison every
+        // follower for good: take it as silence.
+        const float x = std::isfinite (mono) ? mono : 0.0f;
 
         lowFollower += (x - lowFollower) * lowCoef;
         band1 += ((x - lowFollower) - band1) * bandCoef;
@@ -98,8 +102,9 @@ void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples, con
         const float target = gate * 0.125f * std::sqrt (std::sqrt (std::max (L, 1e-5f) / 0.126f));
         amplitude += (target - amplitude) * (amplitude < target ? attackCoef : releaseCoef);
 
-        const float fuzzed = std::tanh (x / std::max (L, 0.001f) * fuzz) * fuzzNorm;
-        const float v = (fuzzed * poly + (float) sign * square + (float) subSign * sub) * amplitude;
+        // The fuzz is the costliest term; skip it while its mix is off (the branch is loop-invariant).
+        const float fuzzed = poly > 0.0f ? std::tanh (x / std::max (L, 0.001f) * fuzz) * fuzzNorm * poly : 0.0f;
+        const float v = (fuzzed + (float) sign * square + (float) subSign * sub) * amplitude;
 
         const float cutoff = std::min (baseCutoff * std::exp2 (envOctaves * filterEnvelope), maxCutoff);
         const float g = std::tan (piOverRate * cutoff);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -170,4 +171,19 @@ TEST (GuitarSynth, ExtremeSettingsStayFiniteAndBounded)
         EXPECT_LT (peak (out.data(), out.size()), 20.0f) << rate;
         EXPECT_GT (peak (out.data(), out.size()), 0.05f) << rate;
     }
+}
+
+TEST (GuitarSynth, NonFiniteInputIsTakenAsSilence)
+{
+    GuitarSynth synth;
+    synth.prepare (fs);
+    auto input = sine (110.0, 0.5f, 1.5);
+    input[20000] = std::numeric_limits<float>::quiet_NaN();
+    input[20001] = std::numeric_limits<float>::infinity();
+    input[20002] = -std::numeric_limits<float>::infinity();
+    const auto out = render (synth, input, mixOnly (1.0f, 0.0f, 0.0f), 2);
+    for (float y : out)
+        ASSERT_TRUE (std::isfinite (y));
+    const std::vector<float> after (out.begin() + 24000, out.end());
+    EXPECT_NEAR (spectrumProbe::dominantFrequency (after, fs, 20.0, 2000.0), 110.0, 0.5);
 }

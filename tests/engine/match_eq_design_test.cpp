@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -61,22 +62,28 @@ TEST (MatchEqDesign, ZeroGainsGiveAFlatResponse)
 TEST (MatchEqDesign, NothingToCorrectGivesZeros)
 {
     const auto live = liveRow();
+    auto broken = live;
+    broken[40] = std::numeric_limits<float>::quiet_NaN();
+    const auto tilted = plus (live, [] (int b) { return b / 10.0; });
     struct Case
     {
         const char* what;
-        ProfileCurve::Row target;
+        ProfileCurve::Row target, live;
+        double rate;
     };
     const Case cases[] = {
-        { "identical", live },
-        { "uniform +6 dB", plus (live, [] (int) { return 6.0; }) },
-        { "uniform -9 dB", plus (live, [] (int) { return -9.0; }) },
+        { "identical", live, live, fs },
+        { "uniform +6 dB", plus (live, [] (int) { return 6.0; }), live, fs },
+        { "uniform -9 dB", plus (live, [] (int) { return -9.0; }), live, fs },
+        { "a NaN in the live row", tilted, broken, fs },
+        { "a NaN sample rate", tilted, live, std::numeric_limits<double>::quiet_NaN() },
     };
     for (const auto& c : cases)
         for (int style : { 0, 1 })
         {
             float g[matchBandCount];
             std::fill (std::begin (g), std::end (g), 99.0f);
-            designMatchEq (g, c.target, live, fs, style);
+            designMatchEq (g, c.target, c.live, c.rate, style);
             for (int k = 0; k < matchBandCount; ++k)
                 EXPECT_NEAR (g[k], 0.0f, 1e-4f) << c.what << " style " << style << " band " << k;
         }

@@ -204,3 +204,23 @@ TEST (MicGridInterpolation, BlendWeightsOfTheFourNeighbours)
         }
     }
 }
+
+TEST (MicGridSet, TheEmbeddedCabinetFilesBuildTheGrid)
+{
+    const auto set = getMicGridSet (48000.0);
+    ASSERT_NE (set, nullptr);
+    ASSERT_EQ (set->cabinets.size(), 5u);
+    for (const auto& cab : set->cabinets)
+    {
+        ASSERT_EQ (cab.irLength, 2048);
+        // Model 0 at the centre, close up, is the normalised file response with the tail fade.
+        const float* r = cab.response (0);
+        double energy = 0.0;
+        for (int i = 0; i < cab.irLength; ++i)
+        {
+            ASSERT_TRUE (std::isfinite (r[i]));
+            energy += (double) r[i] * r[i];
+        }
+        EXPECT_NEAR (std::sqrt (energy), 0.28, 0.01) << cab.name;
+    }
+}

@@ -1,6 +1,7 @@
 #include "engine/pitch/PitchShifter.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include "support/AllocationCounter.h"
+#include "support/SpectrumProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -39,59 +40,27 @@ void shiftInBlocks (PitchShifter& shifter, juce::AudioBuffer<float>& buffer, flo
     }
 }
 
-struct Spectrum
+// What the spectrum probe measures on channel 0 from `start` to the end.
+struct ToneReading
 {
-    double peakHz;
-    double peakShare; // fraction of the energy within 25 Hz of the peak
-    double shareNear (double hz) const;
-    std::vector<float> power;
-    double binHz;
+    double peakHz, peakAmplitude, rms;
+    double amplitudeAt (double hz) const;
+    std::vector<float> signal;
 };
 
-double Spectrum::shareNear (double hz) const
+double ToneReading::amplitudeAt (double hz) const
 {
-    double total = 0.0, near = 0.0;
-    for (size_t k = 1; k < power.size(); ++k)
-    {
-        total += power[k];
-        if (std::abs (k * binHz - hz) <= 25.0)
-            near += power[k];
-    }
-    return near / total;
+    return spectrumProbe::toneAmplitude (signal.data(), signal.size(), hz, rate);
 }
 
-// Hann-windowed FFT of one second of channel 0 from `start`, peak refined by a parabola.
-Spectrum analyse (const juce::AudioBuffer<float>& b, int start)
+ToneReading readTone (const juce::AudioBuffer<float>& b, int start)
 {
-    constexpr int order = 15, size = 1 << order;
-    const int length = std::min (size, b.getNumSamples() - start);
-    std::vector<float> data (2 * size, 0.0f);
-    for (int i = 0; i < length; ++i)
-        data[(size_t) i] = b.getSample (0, start + i) * (float) (0.5 - 0.5 * std::cos (2.0 * pi * i / length));
-    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
-
-    Spectrum s;
-    s.binHz = rate / size;
-    s.power.resize (size / 2);
-    size_t peak = 1;
-    for (size_t k = 0; k < s.power.size(); ++k)
-    {
-        s.power[k] = data[k] * data[k];
-        if (k > 0 && s.power[k] > s.power[peak])
-            peak = k;
-    }
-    const double a = std::log (s.power[peak - 1]), c = std::log (s.power[peak]), d = std::log (s.power[peak + 1]);
-    s.peakHz = (peak + 0.5 * (a - d) / (a - 2.0 * c + d)) * s.binHz;
-    s.peakShare = s.shareNear (s.peakHz);
-    return s;
-}
-
-double rms (const juce::AudioBuffer<float>& b, int channel, int start)
-{
-    double acc = 0.0;
-    for (int i = start; i < b.getNumSamples(); ++i)
-        acc += b.getSample (channel, i) * (double) b.getSample (channel, i);
-    return std::sqrt (acc / (b.getNumSamples() - start));
+    ToneReading t;
+    t.signal.assign (b.getReadPointer (0) + start, b.getReadPointer (0) + b.getNumSamples());
+    t.peakHz = spectrumProbe::dominantFrequency (t.signal, rate, 50.0, 5000.0);
+    t.peakAmplitude = t.amplitudeAt (t.peakHz);
+    t.rms = spectrumProbe::rms (t.signal.data(), t.signal.size());
+    return t;
 }
 } // namespace
 
@@ -129,15 +98,15 @@ TEST (PitchShifter, MovesASineByTheSemitoneRatio)
         auto buffer = sineBuffer (2, (int) (1.7 * rate), c.inputHz);
         shiftInBlocks (shifter, buffer, c.semitones);
 
-        const int settled = (int) (0.2 * rate);
-        const auto spectrum = analyse (buffer, settled);
-        EXPECT_NEAR (spectrum.peakHz, c.expectedHz, 1.0); // within 4 cents
-        EXPECT_GT (spectrum.peakShare, 0.97); // a clean tone, not a smear of splices
+        const auto tone = readTone (buffer, (int) (0.2 * rate));
+        EXPECT_NEAR (tone.peakHz, c.expectedHz, 1.0); // within 4 cents
+        EXPECT_NEAR (tone.rms, 0.5 / std::sqrt (2.0), 0.05);
+        // A clean tone, not a smear of splices: nearly all the energy is in the one sine.
+        EXPECT_GT (tone.peakAmplitude * tone.peakAmplitude / 2.0, 0.97 * tone.rms * tone.rms);
         if (c.semitones != 0.0f)
         {
-            EXPECT_LT (spectrum.shareNear (c.inputHz), 1e-3); // nothing left at the old pitch
+            EXPECT_LT (tone.amplitudeAt (c.inputHz), 0.01 * tone.peakAmplitude); // nothing left at the old pitch
         }
-        EXPECT_NEAR (rms (buffer, 0, settled), 0.5 / std::sqrt (2.0), 0.1);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << "sample " << i;
@@ -213,7 +182,7 @@ TEST (PitchShifter, ShiftsOnlyTheFirstTwoChannels)
     shiftInBlocks (mono, one, 12.0f);
     shiftInBlocks (triple, three, 12.0f);
 
-    EXPECT_NEAR (analyse (one, (int) (0.2 * rate)).peakHz, 880.0, 1.0);
+    EXPECT_NEAR (readTone (one, (int) (0.2 * rate)).peakHz, 880.0, 1.0);
     for (int i = 0; i < three.getNumSamples(); ++i)
     {
         ASSERT_EQ (three.getSample (0, i), one.getSample (0, i));
@@ -249,4 +218,18 @@ TEST (PitchShifter, ShiftsBeyondAnOctaveAreHeldAtTheOctave)
         for (int i = 0; i < a.getNumSamples(); ++i)
             ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << semitones << " semitones, sample " << i;
     }
+}
+
+TEST (PitchShifter, ProcessingAllocatesNothing)
+{
+    PitchShifter shifter;
+    shifter.prepare (rate);
+    auto buffer = sineBuffer (2, blockSize, 440.0);
+    const long allocations = allocationCounter::countDuring ([&] {
+        // Enough blocks for many grain restarts, with semitone changes in between.
+        for (int b = 0; b < 200; ++b)
+            shifter.process (buffer, blockSize, (float) (b / 20 - 5));
+        shifter.reset();
+    });
+    EXPECT_EQ (allocations, 0);
 }

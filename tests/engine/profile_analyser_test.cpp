@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -43,7 +44,10 @@ TEST (ProfileAnalyser, RefusesTooShortOrTooSlowInput)
         double rate;
         bool valid;
     };
-    const Case cases[] = { { 8191, fs, false }, { 48000, 22049.0, false }, { 48000, 22050.0, true } };
+    const Case cases[] = { { 8191, fs, false },
+                           { 48000, 22049.0, false },
+                           { 48000, std::numeric_limits<double>::quiet_NaN(), false },
+                           { 48000, 22050.0, true } };
     for (const auto& c : cases)
     {
         const auto b = noiseBuffer (2, c.samples, 0.5f, 1);

@@ -1,5 +1,7 @@
 #include "engine/amp/ValvePreampBank.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,4 +157,20 @@ TEST (ValvePreamp, OutOfRangeAmpTypeAndKnobsStayUsable)
     amp.setToneControls (std::nanf (""), -3.0f, 7.0f, std::nanf (""), 2.0f);
     for (int i = 0; i < (int) (0.05 * rate); ++i)
         ASSERT_TRUE (std::isfinite (amp.processSample (testSignal (i), 0.7f, 0.7f))) << "sample " << i;
+}
+
+TEST (ValvePreamp, AudioPathAllocatesNothing)
+{
+    ValvePreampBank bank;
+    bank.prepare (rate);
+    const long allocations = allocationCounter::countDuring ([&] {
+        for (int i = 0; i < 4096; ++i)
+        {
+            if (i % 512 == 0)
+                bank.setToneControls (0.1f * (float) (i / 512), 0.5f, 0.3f, 0.6f, 0.4f);
+            for (int type = 0; type < 5; ++type)
+                bank[type].processSample (testSignal (i), 0.6f, 0.5f);
+        }
+    });
+    EXPECT_EQ (allocations, 0);
 }

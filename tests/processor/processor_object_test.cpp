@@ -161,3 +161,126 @@ TEST_F (ProcessorFixture, SynthSettingsFollowTheirParameters)
     EXPECT_FLOAT_EQ (s.sub, 0.0f);
     EXPECT_NEAR (s.square, 0.8f, 1e-6f);
 }
+
+TEST_F (ProcessorFixture, DiFitToneIsMarkedOnlyInSongMode)
+{
+    int diFitRow = -1, plainRow = -1;
+    for (int tone = 0; tone < toneCount && (diFitRow < 0 || plainRow < 0); ++tone)
+        (toneResourceId (tone).startsWith ("DIFit_") ? diFitRow : plainRow) = tone;
+    ASSERT_GE (diFitRow, 0);
+    ASSERT_GE (plainRow, 0);
+
+    processor->currentTone = diFitRow;
+    EXPECT_EQ (capture().diFitTone, diFitRow + 1);
+    processor->ampMode = true;
+    EXPECT_EQ (capture().diFitTone, 0);
+    processor->ampMode = false;
+    processor->currentTone = plainRow;
+    EXPECT_EQ (capture().diFitTone, 0);
+    EXPECT_LE (capture().levelCut, 0.0f);
+}
+
+TEST_F (ProcessorFixture, EffectiveTransposeAddsTheKnobAndClamps)
+{
+    processor->currentTone = 0;
+    const int builtIn = getToneBuiltInTranspose (0);
+    setPlain ("transpose", 3.0f);
+    EXPECT_EQ (processor->getEffectiveTranspose(), juce::jlimit (-12, 12, builtIn + 3));
+    processor->ampMode = true;
+    setPlain ("transpose", -12.0f);
+    EXPECT_EQ (processor->getEffectiveTranspose(), -12);
+}
+
+TEST_F (ProcessorFixture, MetronomeFollowsItsParametersAndTheHostTempo)
+{
+    processor->metronome.prepare (48000.0);
+    juce::AudioBuffer<float> block (2, 48000);
+    const auto clickStarts = [&]
+    {
+        block.clear();
+        processor->processMetronome (block);
+        std::vector<int> starts;
+        bool inClick = false;
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const bool sounding = block.getSample (0, i) != 0.0f;
+            if (sounding && ! inClick)
+                starts.push_back (i);
+            inClick = sounding || (inClick && i > 0 && starts.back() + 400 > i);
+        }
+        return starts;
+    };
+
+    EXPECT_TRUE (clickStarts().empty()) << "stopped metronome leaves the block untouched";
+
+    setPlain ("metronomeOn", 1.0f);
+    setPlain ("globalBpm", 120.0f);
+    setPlain ("metronomeUnit", 1.0f); // quarter notes
+    auto starts = clickStarts();
+    ASSERT_GE (starts.size(), 2u);
+    EXPECT_NEAR (starts[1] - starts[0], 24000, 2);
+
+    processor->hostBpm = 60.0f; // the host's tempo wins
+    processor->metronomeResetRequested = true;
+    starts = clickStarts();
+    ASSERT_GE (starts.size(), 1u);
+    EXPECT_EQ (starts[0], 0);
+    EXPECT_FALSE (processor->metronomeResetRequested.load());
+    if (starts.size() > 1)
+        EXPECT_NEAR (starts[1] - starts[0], 48000, 2);
+
+    processor->hostBpm = 0.0f;
+    setPlain ("metronomeUnit", 3.0f); // sixteenths at 120 BPM
+    processor->metronomeResetRequested = true;
+    starts = clickStarts();
+    ASSERT_GE (starts.size(), 2u);
+    EXPECT_NEAR (starts[1] - starts[0], 6000, 2);
+}
+
+TEST_F (ProcessorFixture, ProfileCurveInstallIgnoresInvalidCurves)
+{
+    ProfileCurve curve;
+    curve.name = "reference";
+    curve.linked.fill (1.0f);
+    curve.valid = true;
+    processor->installProfileCurve (curve);
+    EXPECT_EQ (processor->getReferenceCurve().name, "reference");
+    EXPECT_FALSE (processor->getLiveCurve().valid);
+
+    ProfileCurve invalid;
+    invalid.name = "broken";
+    processor->installProfileCurve (invalid);
+    EXPECT_EQ (processor->getReferenceCurve().name, "reference");
+}
+
+TEST_F (ProcessorFixture, MatchDisplayFollowsModeLinkAndAmount)
+{
+    for (int b = 0; b < matchBandCount; ++b)
+    {
+        processor->matchTable[MatchEqTable::linkedRow][b] = 6.0f * std::sin ((float) b);
+        processor->matchTable[MatchEqTable::leftRow][b] = 3.0f;
+        processor->matchTable[MatchEqTable::rightRow][b] = -3.0f;
+    }
+    float display[256];
+
+    setPlain ("mode", 1.0f); // linked: both sides show the linked row
+    processor->getMatchEqDisplay (display);
+    bool anyNonZero = false;
+    for (int i = 0; i < 128; ++i)
+    {
+        EXPECT_FLOAT_EQ (display[i], display[128 + i]);
+        anyNonZero = anyNonZero || std::abs (display[i]) > 0.1f;
+    }
+    EXPECT_TRUE (anyNonZero);
+
+    setPlain ("mode", 2.0f); // unlinked with link 0: each side shows its own row
+    setPlain ("link", 0.0f);
+    processor->getMatchEqDisplay (display);
+    EXPECT_GT (display[64], 1.0f);
+    EXPECT_LT (display[128 + 64], -1.0f);
+
+    setPlain ("amount", 0.0f);
+    processor->getMatchEqDisplay (display);
+    for (float value : display)
+        EXPECT_NEAR (value, 0.0f, 1e-5f);
+}

@@ -10,6 +10,8 @@
 #include "tools/artwork/Noise.h"
 #include "tools/artwork/Textures.h"
 
+#include <algorithm>
+
 namespace vevArt
 {
 namespace
@@ -37,6 +39,7 @@ struct AmpFaceStyle
     juce::Colour piping;             // transparent: none
     juce::Colour corners;            // transparent: none
     juce::Colour jewel;
+    bool valueRail = false;          // dark strip under the panel where the editor prints knob values
 };
 
 float knobCentreX (int i, int n)
@@ -75,23 +78,31 @@ void paintFront (juce::Graphics& g, const AmpFaceStyle& s, R area, uint32_t seed
 
     if (s.front == Front::vents)
     {
-        // Machined cooling slots above and below the nameplate band.
-        for (int row = 0; row < 2; ++row)
+        // Machined cooling slots: full rows above the nameplate, short rows beside it;
+        // the nameplate box (29.5..70.5 % of the width, 27.5..50 % of the height) stays
+        // clear for the editor's lettering.
+        auto slot = [&g] (float x0, float x1, float y)
         {
-            const float y0 = row == 0 ? area.getY() + 26.0f : area.getBottom() - 64.0f;
-            for (int k = 0; k < 3; ++k)
-                for (int side = 0; side < 2; ++side)
-                {
-                    const float x0 = side == 0 ? area.getX() + 40.0f : area.getCentreX() + 40.0f;
-                    R slot (x0, y0 + (float) k * 13.0f, area.getWidth() * 0.5f - 80.0f, 6.0f);
-                    g.setColour (juce::Colour (0xff050607));
-                    g.fillRoundedRectangle (slot, 3.0f);
-                    g.setColour (juce::Colours::white.withAlpha (0.18f));
-                    g.drawLine (slot.getX() + 3.0f, slot.getBottom() + 0.5f, slot.getRight() - 3.0f, slot.getBottom() + 0.5f, 1.0f);
-                }
+            const R r (x0, y, x1 - x0, 6.0f);
+            g.setColour (juce::Colour (0xff050607));
+            g.fillRoundedRectangle (r, 3.0f);
+            g.setColour (juce::Colours::white.withAlpha (0.18f));
+            g.drawLine (r.getX() + 3.0f, r.getBottom() + 0.5f, r.getRight() - 3.0f, r.getBottom() + 0.5f, 1.0f);
+        };
+        const float W = (float) faceWidth, H = (float) faceHeight;
+        for (int k = 0; k < 3; ++k)
+        {
+            const float y = area.getY() + 24.0f + 13.0f * (float) k;
+            slot (area.getX() + 40.0f, area.getCentreX() - 30.0f, y);
+            slot (area.getCentreX() + 30.0f, area.getRight() - 40.0f, y);
         }
-        // A thin light strip along the nameplate band.
-        const R strip (area.getX() + 40.0f, area.getCentreY() + 64.0f, area.getWidth() - 80.0f, 4.0f);
+        for (float y = H * 0.3f; y < H * 0.48f; y += 13.0f)
+        {
+            slot (area.getX() + 40.0f, W * 0.27f, y);
+            slot (W * 0.73f, area.getRight() - 40.0f, y);
+        }
+        // A thin light strip along the bottom of the front, below the nameplate.
+        const R strip (W * 0.25f, area.getBottom() - 16.0f, W * 0.5f, 4.0f);
         juce::ColourGradient glow (juce::Colour (0x0029e0d0), strip.getX(), 0.0f, juce::Colour (0x0029e0d0), strip.getRight(), 0.0f, false);
         glow.addColour (0.5, juce::Colour (0xff29e0d0));
         g.setGradientFill (glow);
@@ -140,12 +151,15 @@ void paintPanel (juce::Graphics& g, const AmpFaceStyle& s, R plate, uint32_t see
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (shape);
         juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.16f), plate.getX(), plate.getY(),
-                                    juce::Colours::black.withAlpha (0.12f), plate.getX(), plate.getBottom(), false);
+                                    juce::Colours::black.withAlpha (0.06f), plate.getX(), plate.getBottom(), false);
         sheen.addColour (0.5, juce::Colours::transparentWhite);
         g.setGradientFill (sheen);
         g.fillRect (plate);
     }
     bevel (g, shape, 2.5f, juce::Colours::white.withAlpha (0.55f), juce::Colours::black.withAlpha (0.6f));
+    // Printed inset border, broken at the ends where the jacks and the lamp sit.
+    g.setColour (s.ink.withAlpha (0.45f));
+    g.drawRoundedRectangle (plate.reduced (30.0f, 7.0f).withTrimmedLeft (64.0f).withTrimmedRight (64.0f), 4.0f, 1.2f);
 
     const float cy = knobCentreY (s);
     const float knobRadius = 0.0624f * (float) faceHeight;
@@ -193,7 +207,7 @@ juce::Image paintAmpFace (const AmpFaceStyle& s)
     switch (s.frame)
     {
         case Frame::tolex:        frameTexture = makeTolex (faceWidth, faceHeight, s.frameColour, seed + 1u, s.grain); break;
-        case Frame::diamondPlate: frameTexture = makeDiamondPlate (faceWidth, faceHeight, s.frameColour, seed + 1u, 34.0f); break;
+        case Frame::diamondPlate: frameTexture = makeDiamondPlate (faceWidth, faceHeight, s.frameColour, seed + 1u, 30.0f); break;
         case Frame::graphite:     frameTexture = makeBrushedMetal (faceWidth, faceHeight, s.frameColour, seed + 1u); break;
     }
     fillTextured (g, shell, frameTexture, {});
@@ -214,6 +228,17 @@ juce::Image paintAmpFace (const AmpFaceStyle& s)
     paintPiping (g, front.expanded (7.0f), s.piping);
 
     paintPanel (g, s, R (40.0f, panelTop, (float) faceWidth - 80.0f, panelBottom - panelTop), seed + 3u);
+    if (s.valueRail)
+    {
+        // Centred on the value texts, which the editor prints at 91 % of the face height.
+        const float railTop = std::max (panelBottom + 4.0f, 0.91f * (float) faceHeight - 15.0f);
+        const R rail (96.0f, railTop, (float) faceWidth - 192.0f, 0.91f * (float) faceHeight + 15.0f - railTop);
+        juce::Path railShape;
+        railShape.addRoundedRectangle (rail, rail.getHeight() * 0.5f);
+        g.setColour (juce::Colour (0xff0e1110));
+        g.fillPath (railShape);
+        bevel (g, railShape, 2.0f, juce::Colours::black.withAlpha (0.7f), juce::Colours::white.withAlpha (0.3f));
+    }
 
     if (! s.corners.isTransparent())
     {
@@ -233,7 +258,7 @@ const AmpFaceStyle ampFaceStyles[] = {
       juce::Colour (0xffd9dcdb), juce::Colour (0xff1d2327), juce::Colour (0xffc9c9c2), juce::Colour (0xffb9bec2), juce::Colour (0xffe03a2a) },
     { "amp-british-v3.png", 7, 0.632f, 0.867f, Frame::tolex, juce::Colour (0xff161616), 3.6f, Front::cloth,
       { juce::Colour (0xff6a2622), juce::Colour (0xff43150f), 4.5f, Weave::basket }, {}, Finish::brushed,
-      juce::Colour (0xffd8b561), juce::Colour (0xff231a0c), juce::Colour (0xffe9e4d6), juce::Colour (0xff3b3d3f), juce::Colour (0xffd52f1c) },
+      juce::Colour (0xffe4c676), juce::Colour (0xff231a0c), juce::Colour (0xffe9e4d6), juce::Colour (0xff3b3d3f), juce::Colour (0xffd52f1c) },
     { "amp-515-rig-v3.png", 7, 0.622f, 0.856f, Frame::tolex, juce::Colour (0xff141414), 2.0f, Front::perforated,
       {}, juce::Colour (0xff3a3d40), Finish::powder,
       juce::Colour (0xff1e2123), juce::Colour (0xffd6dadc), {}, juce::Colour (0xffb9bec2), juce::Colour (0xff38c35a) },
@@ -248,28 +273,28 @@ const AmpFaceStyle ampFaceStyles[] = {
       juce::Colour (0xff151515), juce::Colour (0xffd9b970), juce::Colour (0xff2a2a2a), juce::Colour (0xff2b2c2e), juce::Colour (0xffe8452b) },
     { "amp-slow-1000-v3.png", 7, 0.625f, 0.849f, Frame::tolex, juce::Colour (0xff171717), 2.0f, Front::cloth,
       { juce::Colour (0xff777777), juce::Colour (0xff2d2d2d), 3.8f, Weave::saltPepper }, {}, Finish::brushed,
-      juce::Colour (0xffc4c8cb), juce::Colour (0xff1b2024), {}, juce::Colour (0xffb9bec2), juce::Colour (0xffff5a3a) },
+      juce::Colour (0xffd0d4d7), juce::Colour (0xff1b2024), {}, juce::Colour (0xffb9bec2), juce::Colour (0xffff5a3a) },
     { "amp-sexi-v3.png", 7, 0.642f, 0.862f, Frame::tolex, juce::Colour (0xffe2d9c0), 2.4f, Front::cloth,
       { juce::Colour (0xff553a27), juce::Colour (0xff332216), 4.2f, Weave::basket }, {}, Finish::brushed,
-      juce::Colour (0xffd7b25e), juce::Colour (0xff2a1d0c), juce::Colour (0xffc9a24f), juce::Colour (0xffc8b27a), juce::Colour (0xffff4a28) },
+      juce::Colour (0xffe2c272), juce::Colour (0xff2a1d0c), juce::Colour (0xffc9a24f), juce::Colour (0xffc8b27a), juce::Colour (0xffff4a28), true },
     { "amp-synth-v3.png", 7, 0.625f, 0.861f, Frame::graphite, juce::Colour (0xff2b2f33), 0.0f, Front::vents,
       {}, juce::Colour (0xff1d2024), Finish::powder,
       juce::Colour (0xff16191c), juce::Colour (0xff7fe7dc), {}, {}, juce::Colour (0xff29e0d0) },
     { "amp-crunch-lab-v3.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xffc4601d), 2.3f, Front::cloth,
       { juce::Colour (0xff2b2a29), juce::Colour (0xff171615), 3.8f, Weave::basket }, {}, Finish::brushed,
-      juce::Colour (0xffcfd2d3), juce::Colour (0xff1d1f21), juce::Colour (0xffe7e1d3), juce::Colour (0xff2c2d2f), juce::Colour (0xffff9a2a) },
+      juce::Colour (0xffcfd2d3), juce::Colour (0xff1d1f21), juce::Colour (0xffe7e1d3), juce::Colour (0xff2c2d2f), juce::Colour (0xffff9a2a), true },
     { "amp-blue-current-v3.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xff14233f), 2.0f, Front::cloth,
       { juce::Colour (0xff9fb3c9), juce::Colour (0xff5d7089), 3.6f, Weave::saltPepper }, {}, Finish::brushed,
       juce::Colour (0xffc9d3dc), juce::Colour (0xff142238), juce::Colour (0xffd7dde3), juce::Colour (0xffb9bec2), juce::Colour (0xff4aa3ff) },
-    { "amp-heavy-metal-v3.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff9ea3a6), 0.0f, Front::perforated,
+    { "amp-heavy-metal-v3.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff868b8f), 0.0f, Front::perforated,
       {}, juce::Colour (0xff2a2c2e), Finish::hammertone,
-      juce::Colour (0xff1a1a1b), juce::Colour (0xffe14a3c), {}, {}, juce::Colour (0xffff2a1a) },
+      juce::Colour (0xff1a1a1b), juce::Colour (0xffe14a3c), {}, {}, juce::Colour (0xffff2a1a), true },
     { "amp-head-v1.png", 7, 0.638f, 0.85f, Frame::tolex, juce::Colour (0xff181818), 2.2f, Front::cloth,
       { juce::Colour (0xff8a8a88), juce::Colour (0xff3a3a39), 3.8f, Weave::saltPepper }, {}, Finish::brushed,
       juce::Colour (0xffc9cccd), juce::Colour (0xff1c2024), juce::Colour (0xffbdbdb7), juce::Colour (0xffb9bec2), juce::Colour (0xffe03a2a) },
-    { "heavy-metal-v1.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff8e9396), 0.0f, Front::perforated,
+    { "heavy-metal-v1.png", 9, 0.63f, 0.844f, Frame::diamondPlate, juce::Colour (0xff7a7f83), 0.0f, Front::perforated,
       {}, juce::Colour (0xff242628), Finish::hammertone,
-      juce::Colour (0xff202122), juce::Colour (0xffcfd3d6), {}, {}, juce::Colour (0xffff2a1a) },
+      juce::Colour (0xff202122), juce::Colour (0xffcfd3d6), {}, {}, juce::Colour (0xffff2a1a), true },
 };
 } // namespace
 

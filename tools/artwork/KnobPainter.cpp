@@ -66,20 +66,6 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
             outline.closeSubPath();
             break;
         }
-        case KnobBody::chickenHead:
-        {
-            outline.addEllipse (R (1.3f * rb, 1.3f * rb).withCentre (c));
-            juce::Path beak;
-            beak.startNewSubPath (polar (c, rb * 0.55f, -0.75f));
-            beak.quadraticTo (polar (c, rb * 0.8f, -0.25f), polar (c, rb, 0.0f));
-            beak.quadraticTo (polar (c, rb * 0.8f, 0.25f), polar (c, rb * 0.55f, 0.75f));
-            beak.closeSubPath();
-            outline.addPath (beak);
-            juce::Path tail;
-            tail.addEllipse (R (0.7f * rb, 0.7f * rb).withCentre (polar (c, rb * 0.5f, pi)));
-            outline.addPath (tail);
-            break;
-        }
         case KnobBody::skirted:
         case KnobBody::smooth:
             outline.addEllipse (R (2.0f * rb, 2.0f * rb).withCentre (c));
@@ -110,24 +96,16 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
 
     if (s.body == KnobBody::skirted)
     {
-        // Printed skirt: numbers 1..10 and a tick for each.
-        const float skirtInner = rb * 0.72f;
-        g.setColour (s.bodyColour.darker (0.5f));
-        g.drawEllipse (R (2.0f * skirtInner, 2.0f * skirtInner).withCentre (c), 2.0f);
-        for (int n = 1; n <= 10; ++n)
-        {
-            const float a = pi + (float) (n - 1) / 9.0f * (pi * 1.5f) - pi * 0.75f;
-            const P at = polar (c, (skirtInner + rb) * 0.5f, a);
-            juce::GlyphArrangement glyph;
-            glyph.addLineOfText (font (Face::sansBold, rb * 0.17f), juce::String (n), 0.0f, 0.0f);
-            const auto gb = glyph.getBoundingBox (0, -1, true);
-            juce::Path p;
-            glyph.createPath (p);
-            p.applyTransform (juce::AffineTransform::translation (-gb.getCentreX(), -gb.getCentreY())
-                                  .rotated (a).translated (at.x, at.y));
-            g.setColour (s.skirtInk);
-            g.fillPath (p);
-        }
+        // A skirt with a polished metal ring at its edge.
+        const float ringRadius = rb * 0.9f;
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.drawEllipse (R (2.0f * ringRadius, 2.0f * ringRadius).withCentre (c), rb * 0.09f);
+        juce::Path ringPath;
+        ringPath.addEllipse (R (2.0f * ringRadius, 2.0f * ringRadius).withCentre (c));
+        g.setColour (s.skirtRing);
+        g.strokePath (ringPath, juce::PathStrokeType (rb * 0.035f));
+        g.setColour (juce::Colours::white.withAlpha (0.35f));
+        g.strokePath (ringPath, juce::PathStrokeType (rb * 0.015f), juce::AffineTransform::translation (0.0f, -rb * 0.012f));
     }
 
     const float rc = rb * s.capFraction;
@@ -141,9 +119,9 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
         g.setColour (juce::Colours::white.withAlpha (0.5f));
         g.drawEllipse (R (2.0f * rc, 2.0f * rc).withCentre (c), 1.2f);
     }
-    else if (s.cap == KnobCap::glossy)
+    else
     {
-        juce::ColourGradient dome (s.capColour.brighter (0.5f), c.x, c.y - rc * 0.3f, s.capColour.darker (0.5f), c.x + rc, c.y, true);
+        juce::ColourGradient dome (s.capColour.brighter (0.5f), c.x, c.y - rc * 0.12f, s.capColour.darker (0.5f), c.x + rc, c.y, true);
         g.setGradientFill (dome);
         fillDisc (g, c, rc);
         g.setColour (juce::Colours::black.withAlpha (0.4f));
@@ -152,8 +130,8 @@ juce::Image paintKnob (const KnobStyle& s, int size, uint32_t seed)
 
     // Pointer at 12 o'clock.
     const float pointerWidth = (float) size * 0.032f;
-    const float from = s.cap != KnobCap::none ? rc * 0.25f : rb * 0.35f;
-    const float to = s.body == KnobBody::chickenHead ? rb * 0.95f : rb * 0.93f;
+    const float from = rc * 0.25f;
+    const float to = rb * 0.93f;
     const juce::Line<float> pointer (polar (c, from, 0.0f), polar (c, to, 0.0f));
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.drawLine (pointer.withShortenedStart (-1.0f), pointerWidth + 3.0f);

@@ -7,8 +7,8 @@
 // (spun caps, radial shading) so the knob looks right at any angle.
 namespace vevArt
 {
-enum class KnobBody { knurled, skirted, smooth, chickenHead, fluted };
-enum class KnobCap { none, spunMetal, glossy };
+enum class KnobBody { knurled, skirted, smooth, fluted };
+enum class KnobCap { spunMetal, glossy };
 
 struct KnobStyle
 {
@@ -18,7 +18,7 @@ struct KnobStyle
     juce::Colour capColour;
     float capFraction;           // cap radius / body radius
     juce::Colour pointer;
-    juce::Colour skirtInk;       // numbers on a skirted knob
+    juce::Colour skirtRing;      // metal ring of a skirted knob
     float bodyFraction = 0.86f;  // body radius / half the image
 };
 

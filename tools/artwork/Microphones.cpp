@@ -23,7 +23,7 @@ juce::Image meshTexture (int w, int h, juce::Colour wire, float pitch, uint32_t 
         const float u = std::fmod ((float) x / pitch, 1.0f), v = std::fmod ((float) y / pitch, 1.0f);
         const float wireU = std::exp (-std::pow ((u - 0.5f) / 0.22f, 2.0f));
         const float wireV = std::exp (-std::pow ((v - 0.5f) / 0.22f, 2.0f));
-        const float k = 0.12f + 0.88f * std::max (wireU, wireV) * (0.9f + 0.2f * latticeValue (x, y, seed));
+        const float k = 0.3f + 0.7f * std::max (wireU, wireV) * (0.9f + 0.2f * latticeValue (x, y, seed));
         return shade (wire, k);
     });
 }
@@ -32,11 +32,14 @@ juce::Image meshTexture (int w, int h, juce::Colour wire, float pitch, uint32_t 
 void cylinderShade (juce::Graphics& g, const juce::Path& shape, float strength = 1.0f)
 {
     const auto b = shape.getBounds();
-    juce::ColourGradient grad (juce::Colours::black.withAlpha (0.65f * strength), b.getX(), 0.0f,
-                               juce::Colours::black.withAlpha (0.75f * strength), b.getRight(), 0.0f, false);
-    grad.addColour (0.28, juce::Colours::white.withAlpha (0.45f * strength));
-    grad.addColour (0.42, juce::Colours::transparentWhite);
-    grad.addColour (0.75, juce::Colours::black.withAlpha (0.2f * strength));
+    juce::ColourGradient grad (juce::Colours::black.withAlpha (0.8f * strength), b.getX(), 0.0f,
+                               juce::Colours::black.withAlpha (0.85f * strength), b.getRight(), 0.0f, false);
+    grad.addColour (0.12, juce::Colours::black.withAlpha (0.2f * strength));
+    grad.addColour (0.27, juce::Colours::white.withAlpha (0.7f * strength));
+    grad.addColour (0.36, juce::Colours::white.withAlpha (0.15f * strength));
+    grad.addColour (0.6, juce::Colours::black.withAlpha (0.15f * strength));
+    grad.addColour (0.82, juce::Colours::white.withAlpha (0.18f * strength));
+    grad.addColour (0.93, juce::Colours::black.withAlpha (0.5f * strength));
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (shape);
     g.setGradientFill (grad);
@@ -57,6 +60,16 @@ void meshPart (juce::Graphics& g, const juce::Path& shape, juce::Colour wire, fl
     const auto b = shape.getBounds().getSmallestIntegerContainer();
     fillTextured (g, shape, meshTexture (b.getWidth() + 1, b.getHeight() + 1, wire, pitch, seed), b.getTopLeft().toFloat());
     cylinderShade (g, shape, 0.9f);
+    {
+        // Specular glint on the rounded top of the basket.
+        const auto fb = shape.getBounds();
+        const P glint (fb.getX() + fb.getWidth() * 0.3f, fb.getY() + std::min (fb.getHeight() * 0.18f, 40.0f));
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (shape);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.55f), glint.x, glint.y,
+                                                 juce::Colours::transparentWhite, glint.x + fb.getWidth() * 0.35f, glint.y, true));
+        g.fillRect (fb);
+    }
     {
         // A rounded grille also darkens towards its top and bottom.
         juce::Graphics::ScopedSaveState state (g);
@@ -120,7 +133,7 @@ using MicPainter = void (*) (juce::Graphics&, uint32_t);
 
 void paint57 (juce::Graphics& g, uint32_t seed)
 {
-    metalPart (g, taper (168.0f, 470.0f, 84.0f, 62.0f, 6.0f), juce::Colour (0xff45494c));
+    metalPart (g, taper (168.0f, 470.0f, 84.0f, 62.0f, 6.0f), juce::Colour (0xff5b6064));
     xlrEnd (g, 462.0f, 62.0f);
     juce::Path head = roundedBox (cx - 50.0f, 40.0f, 100.0f, 136.0f, 16.0f);
     meshPart (g, head, juce::Colour (0xff8e9396), 4.0f, seed);
@@ -140,7 +153,7 @@ void paint409 (juce::Graphics& g, uint32_t seed)
 
 void paint421 (juce::Graphics& g, uint32_t)
 {
-    metalPart (g, taper (40.0f, 450.0f, 108.0f, 76.0f, 14.0f), juce::Colour (0xff303234));
+    metalPart (g, taper (40.0f, 450.0f, 108.0f, 76.0f, 14.0f), juce::Colour (0xff45484b));
     xlrEnd (g, 444.0f, 76.0f);
     slots (g, R (cx - 38.0f, 64.0f, 76.0f, 190.0f), 6, true);
     ring (g, 262.0f, 100.0f, 10.0f, juce::Colour (0xff7b8084));
@@ -159,11 +172,11 @@ void paint184 (juce::Graphics& g, uint32_t seed)
 
 void paint414 (juce::Graphics& g, uint32_t seed)
 {
-    metalPart (g, taper (232.0f, 476.0f, 116.0f, 100.0f, 10.0f), juce::Colour (0xff2c2e30));
+    metalPart (g, taper (232.0f, 476.0f, 116.0f, 100.0f, 10.0f), juce::Colour (0xff404346));
     juce::Path frame = roundedBox (cx - 84.0f, 30.0f, 168.0f, 214.0f, 28.0f);
     metalPart (g, frame, juce::Colour (0xff3a3c3e));
     juce::Path head = roundedBox (cx - 74.0f, 38.0f, 148.0f, 198.0f, 22.0f);
-    meshPart (g, head, juce::Colour (0xffc9b47a), 4.0f, seed);
+    meshPart (g, head, juce::Colour (0xffe0cc8a), 4.0f, seed);
     ring (g, 240.0f, 120.0f, 12.0f, juce::Colour (0xff8c9094));
     // Pattern switch and pad on the body.
     g.setColour (juce::Colour (0xff0c0c0c));

@@ -71,15 +71,15 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
         case Motif::arrow:
         {
             juce::Path arrow;
-            const P c (W * 0.5f, H * 0.5f);
-            arrow.addArrow ({ c + P (0.0f, 34.0f), c + P (0.0f, -40.0f) }, 14.0f, 48.0f, 34.0f);
+            const P c (W * 0.5f, H * 0.585f);
+            arrow.addArrow ({ c + P (0.0f, 30.0f), c + P (0.0f, -30.0f) }, 12.0f, 40.0f, 28.0f);
             g.setColour (s.accent.withAlpha (0.9f));
             g.fillPath (arrow);
             break;
         }
         case Motif::tread:
         {
-            const R tread (W * 0.12f, H * 0.345f, W * 0.76f, H * 0.27f);
+            const R tread (W * 0.12f, H * 0.4f, W * 0.76f, H * 0.235f);
             juce::Path plate;
             plate.addRoundedRectangle (tread, 14.0f);
             dropShadow (g, plate, juce::Colours::black.withAlpha (0.8f), 10, { 0, 5 });
@@ -128,16 +128,16 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
         }
         case Motif::orbit:
         {
-            const P c (W * 0.5f, H * 0.465f);
+            const P c (W * 0.5f, H * 0.568f);
             for (int i = 0; i < 3; ++i)
             {
                 juce::Path ring;
-                ring.addEllipse (R (250.0f, 64.0f).withCentre (c));
+                ring.addEllipse (R (190.0f, 40.0f).withCentre (c));
                 g.setColour (s.accent.withAlpha (0.6f));
-                g.strokePath (ring, juce::PathStrokeType (2.0f), juce::AffineTransform::rotation ((float) (i - 1) * 0.55f, c.x, c.y));
+                g.strokePath (ring, juce::PathStrokeType (2.0f), juce::AffineTransform::rotation ((float) (i - 1) * 0.26f, c.x, c.y));
             }
             g.setGradientFill (juce::ColourGradient (s.accent.brighter (0.6f), c.x - 12.0f, c.y - 12.0f, s.accent.darker (0.6f), c.x + 16.0f, c.y + 16.0f, true));
-            g.fillEllipse (R (34.0f, 34.0f).withCentre (c));
+            g.fillEllipse (R (26.0f, 26.0f).withCentre (c));
             break;
         }
     }
@@ -198,9 +198,21 @@ juce::Image paintPedal (const PedalStyle& s)
     }
     else
     {
-        drawEngravedText (g, s.name, font (Face::sansBold, 30.0f), R (W - 60.0f, 36.0f).withCentre ({ W * 0.5f, H * 0.645f - 4.0f }),
-                          s.ink, juce::Justification::centred, 1.5f);
+        // Treadle pedals carry their name on a chrome badge in the middle of the tread.
+        const R badge = R (W * 0.56f, 40.0f).withCentre ({ W * 0.5f, H * 0.5175f });
+        juce::Path badgeShape;
+        badgeShape.addRoundedRectangle (badge, 8.0f);
+        dropShadow (g, badgeShape, juce::Colours::black.withAlpha (0.7f), 6, { 0, 3 });
+        g.setGradientFill (chromeGradient (badge));
+        g.fillPath (badgeShape);
+        drawEngravedText (g, s.name, font (Face::sansBold, 26.0f), badge, juce::Colour (0xff16191b), juce::Justification::centred, 1.0f);
     }
+
+    // Jack legends along the top edge: input on the right, output on the left.
+    const auto jackFont = font (Face::condensedBold, 13.0f);
+    drawEngravedText (g, "OUTPUT", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.2f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
+    drawEngravedText (g, "DC 9V", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.5f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
+    drawEngravedText (g, "INPUT", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.8f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
 
     // Lamp socket (the editor draws the lamp itself) and a small legend beside it.
     drawEngravedText (g, "CHECK", font (Face::condensedBold, 12.0f), R (70.0f, 14.0f).withCentre ({ W * 0.5f + 48.0f, H * s.lampY }),

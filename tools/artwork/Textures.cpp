@@ -111,7 +111,7 @@ juce::Image makeDiamondPlate (int width, int height, juce::Colour base, uint32_t
         const float lx = fract (u) - 0.5f, ly = fract (v) - 0.5f;
         const float s = ((cx + cy) & 1) != 0 ? 1.0f : -1.0f;
         const float a = (lx + s * ly) * 0.7071f, c = (lx - s * ly) * 0.7071f;
-        const float e = (a * a) / (0.30f * 0.30f) + (c * c) / (0.075f * 0.075f);
+        const float e = (a * a) / (0.36f * 0.36f) + (c * c) / (0.105f * 0.105f);
         return e < 1.0f ? std::sqrt (1.0f - e) : 0.0f;
     };
     const float r = base.getFloatRed(), g = base.getFloatGreen(), b = base.getFloatBlue();
@@ -121,8 +121,8 @@ juce::Image makeDiamondPlate (int width, int height, juce::Colour base, uint32_t
         const float h = heightAt (x, y);
         const float light = (heightAt (x - 1.0f, y - 1.0f) - heightAt (x + 1.0f, y + 1.0f)) * 1.2f;
         const float brushed = valueNoise (x * 0.01f, y * 0.7f, seed) * 0.12f;
-        const float k = 0.86f + brushed + h * 0.08f + light * 0.45f;
-        const float spec = std::max (0.0f, light) * 0.35f;
+        const float k = 0.8f + brushed + h * 0.12f + light * 0.55f;
+        const float spec = std::max (0.0f, light) * 0.4f;
         return rgb (r * k + spec, g * k + spec, b * k + spec);
     });
 }
@@ -174,7 +174,9 @@ juce::Image makeGrilleCloth (int width, int height, const GrilleCloth& cloth, ui
     const float p = cloth.weave == Weave::wicker ? cloth.pitch * 2.0f : cloth.pitch;
     return makeTexture (width, height, [&] (int px, int py)
     {
-        const float u = (float) px / p, v = (float) py / p;
+        // Threads are never quite straight: let the grid wander a little.
+        const float u = (float) px / p + 0.12f * (valueNoise ((float) py * 0.03f, (float) px * 0.002f, seed + 11u) - 0.5f);
+        const float v = (float) py / p + 0.12f * (valueNoise ((float) px * 0.03f, (float) py * 0.002f, seed + 12u) - 0.5f);
         const int cx = (int) std::floor (u), cy = (int) std::floor (v);
         const float fu = fract (u), fv = fract (v);
         bool warpOnTop = false;

@@ -9,6 +9,7 @@ Writes, relative to the repository root:
 
 Run it after changing tone_rows.py and commit what it writes:
     python3 tools/content/make_content.py
+With --check it changes nothing and fails when a committed file differs from what it would write.
 """
 
 import hashlib
@@ -60,16 +61,28 @@ def camel(label):
     return "".join(out)
 
 
-def time_ranges(labels, seed):
-    """A running clock through a song: one "m:ss-m:ss" range per part."""
+def time_ranges(parts, seed):
+    """A running clock through a song: one "m:ss-m:ss" range per part, continuing after parts whose
+    names already carry their own range."""
     rng = random.Random(seed)
     t = rng.choice([0, 0, 4, 8, 10.5, 12])
     out = []
-    for _ in labels:
+    for part in parts:
         d = rng.randint(16, 44) + (0.5 if rng.random() < 0.2 else 0)
+        gap = rng.choice([0, 0, 6, 12, 20])
+        label, _, extra = part_tuple(part) if not (isinstance(part, str) and part.startswith("#")) else (part, "", "")
+        if extra == "fixed" and " - " in label:
+            out.append(label.rsplit(" - ", 1)[1])
+            t = max(t, seconds(out[-1].split("-")[-1]) + gap)
+            continue
         out.append("%s-%s" % (clock(t), clock(t + d)))
-        t += d + rng.choice([0, 0, 6, 12, 20])
+        t += d + gap
     return out
+
+
+def seconds(text):
+    minutes, rest = text.split(":")
+    return int(minutes) * 60 + float(rest)
 
 
 def clock(seconds):
@@ -386,6 +399,14 @@ AMP_VOICE_NAMES = ["Glass / Clean", "Ember / Blues & classic rock", "Voltage / H
                    "Heavy Metal"]
 
 
+def read_text(path):
+    full = os.path.join(ROOT, path)
+    if not os.path.isfile(full):
+        return None
+    with open(full, encoding="utf-8", newline="") as f:
+        return f.read()
+
+
 def write(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -546,7 +567,7 @@ def reverb_companions(rows):
     live = [121, 123, 124, 8, 14, 55, 59, 107, 113, 127, 160]
     retired = ["LibraryV2_%s" % w for w in ("EmberRoad_Lead", "Seaglass_Chorus", "PaperCrown_Rhythm",
                                              "DustDevil_Solo", "Satellite_Bridge", "GlassHorizon_Solo",
-                                             "Undertow_Verse", "SodiumLights_Riff", "IronTide_Intro",
+                                             "BrineCathedral_Verse", "SodiumLights_Riff", "IronTide_Intro",
                                              "Magnesium_Chorus", "FallenOrchard_Solo", "HollowMoon_Bridge")]
     out = []
     for i in live:
@@ -611,7 +632,8 @@ def cpp_float(v):
     return text + "f"
 
 
-def tone_table_source(rows):
+def tone_table_source(rows, sizes):
+    # Profile addresses and literal sizes keep the table constant-initialised, ready before any code runs.
     lines = ["// Written by tools/content/make_content.py from tools/content/tone_rows.py; do not edit.",
              "#include \"library/ToneTable.h\"", "", "#include \"VevudururResources.h\"", "",
              "namespace VR = VevudururResources;", "",
@@ -625,8 +647,8 @@ def tone_table_source(rows):
                                                     r.presence, r.resonance, r.master, r.delay, r.time, r.reverb,
                                                     r.doubler)] +
                             [str(r.category), str(r.transpose), "true" if r.di else "false"])
-        lines.append("    /* %3d */ { %s, %s, VR::%s, VR::%sSize, %s }," % (r.index, cpp_string(r.name),
-                                                                            cpp_string(r.song), res, res, numbers))
+        lines.append("    /* %3d */ { %s, %s, VR::%sBytes, %d, %s }," % (r.index, cpp_string(r.name), cpp_string(r.song),
+                                                                         res, sizes[r.id], numbers))
     lines += ["};", "", "const char* const ampModelNames[ampModelNameCount] = {"]
     lines += ["    %s," % cpp_string(n) for n in AMP_MODEL_NAMES]
     lines += ["};", "", "const char* const ampVoiceNames[ampVoiceNameCount] = {"]
@@ -636,7 +658,8 @@ def tone_table_source(rows):
     return "\n".join(lines)
 
 
-def main():
+def content():
+    """Every file the tool writes, by path relative to the repository root."""
     rows = build_rows()
     ids = {}
     for r in rows:
@@ -646,16 +669,12 @@ def main():
     if len({(r.song, r.name) for r in rows}) != TONE_COUNT:
         raise SystemExit("two rows share a song and a name")
 
-    profiles_dir = os.path.join(ROOT, "resources", "profiles")
-    os.makedirs(profiles_dir, exist_ok=True)
-    wanted = set()
+    files, sizes = {}, {}
     for r in rows:
-        if r.index == 7:
-            continue
-        wanted.add(r.id + ".json")
-        write(os.path.join("resources", "profiles", r.id + ".json"), profile_document(r, rows))
-    for stale in set(os.listdir(profiles_dir)) - wanted:
-        os.remove(os.path.join(profiles_dir, stale))
+        if r.index != 7:
+            text = profile_document(r, rows)
+            sizes[r.id] = len(text.encode("utf-8"))
+            files[os.path.join("resources", "profiles", r.id + ".json")] = text
 
     manifest, approved = auditions(rows)
     tables = {"LaunchPlan.json": launch_plan(rows), "EQAuditions.json": manifest,
@@ -663,10 +682,31 @@ def main():
               "DIListeningLevels.json": di_levels(rows), "ReverbCompanions.json": reverb_companions(rows),
               "ToneRigOverrides.json": rig_overrides()}
     for name, text in tables.items():
-        write(os.path.join("resources", "data", name), padded(text, DATA_SIZES[name], name))
+        files[os.path.join("resources", "data", name)] = padded(text, DATA_SIZES[name], name)
 
-    write(os.path.join("resources", "inventory.txt"), inventory(rows))
-    write(os.path.join("library", "ToneTableData.cpp"), tone_table_source(rows))
+    files[os.path.join("resources", "inventory.txt")] = inventory(rows)
+    files[os.path.join("library", "ToneTableData.cpp")] = tone_table_source(rows, sizes)
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    files = content()
+    profiles = os.path.join("resources", "profiles")
+    present = {os.path.join(profiles, f) for f in os.listdir(os.path.join(ROOT, profiles))} \
+        if os.path.isdir(os.path.join(ROOT, profiles)) else set()
+    stale = present - set(files)
+    if check:
+        # The committed content must be exactly what the row source gives.
+        differing = sorted(p for p, text in files.items() if read_text(p) != text) + sorted(stale)
+        for path in differing:
+            print("make_content: %s is not what tools/content/tone_rows.py gives" % path, file=sys.stderr)
+        return 1 if differing else 0
+    for path, text in files.items():
+        if read_text(path) != text:
+            write(path, text)
+    for path in stale:
+        os.remove(os.path.join(ROOT, path))
     return 0
 
 

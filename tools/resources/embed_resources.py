@@ -92,6 +92,7 @@ def read_inventory(args):
 
 def check_entries(entries):
     seen_names, seen_hashes = {}, {}
+    all_names = {resource_name(f) for f, _, _ in entries}
     for file_name, _, _ in entries:
         name = resource_name(file_name)
         if not IDENTIFIER.match(name):
@@ -99,6 +100,9 @@ def check_entries(entries):
         if name in seen_names:
             raise InventoryError("'%s' and '%s' give the same resource name '%s'"
                                  % (seen_names[name], file_name, name))
+        for symbol in (name + "Size", name + "Bytes"):
+            if symbol in all_names:
+                raise InventoryError("resource name '%s' clashes with a constant of '%s'" % (symbol, file_name))
         h = name_hash(name)
         if h in seen_hashes:
             raise InventoryError("hash clash: \"%s\" and \"%s\" both hash to %d"
@@ -142,10 +146,13 @@ def header_text(entries):
         "const char* findEmbeddedResource (const char* name, int& size) noexcept;",
         "",
     ]
+    lines += ["// Per resource: its data, its byte count, and the bytes themselves as an array, whose",
+              "// address is a constant expression (for tables that must be constant-initialised).", ""]
     for file_name, _, _ in entries:
         name = resource_name(file_name)
         lines.append("extern const char* const %s;" % name)
         lines.append("extern const int %sSize;" % name)
+        lines.append("extern const char %sBytes[];" % name)
     lines += ["} // namespace %s" % NAMESPACE, ""]
     return "\n".join(lines)
 
@@ -232,7 +239,10 @@ def assembly_text(entries, present):
     ]
     for k, (file_name, path, _) in enumerate(entries):
         lines.append("    .balign 16")
+        symbol = mangled(resource_name(file_name) + "Bytes")
+        lines += ["    .globl %s" % symbol, '    .type %s, "object"' % symbol]
         lines.append("vev_resource_%d_begin:" % k)
+        lines.append("%s:" % symbol)
         if present[k]:
             lines.append('    .incbin "%s"' % asm_path(os.path.abspath(path)))
         lines.append("vev_resource_%d_end:" % k)
