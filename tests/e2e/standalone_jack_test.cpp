@@ -3,8 +3,11 @@
 #include "support/PluckedGuitar.h"
 #include "support/RigSoundMeasures.h"
 
+#include "engine/support/SpectrumProbe.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +102,7 @@ void report (const std::string& line)
 
 // The built application on a real JACK server: a plucked guitar phrase goes into its
 // first input, and what comes out must be the rig's sound, not the guitar passed through.
+// Every wait is bounded; together they stay under the one-minute CTest timeout.
 TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
 {
     const auto started = Clock::now();
@@ -140,7 +144,7 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
                  appOutputs = guitar->findPorts ("^Vevudurur:", JackPortIsOutput);
                  return (! appInputs.empty() && ! appOutputs.empty()) || ! app.isRunning();
              },
-             25s);
+             18s);
     ASSERT_TRUE (! appInputs.empty() && ! appOutputs.empty())
         << "the application did not open its JACK device; application " << app.describeState() << "\n"
         << app.logTail (3000);
@@ -149,20 +153,37 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
             + std::to_string (appOutputs.size()) + " outputs (" + appOutputs.front() + " ...)");
 
     // The guitar is plugged into input 1; both outputs are recorded.
+    std::sort (appInputs.begin(), appInputs.end());
+    std::sort (appOutputs.begin(), appOutputs.end());
     ASSERT_TRUE (guitar->connectPlayerTo (appInputs.front()));
     const int recordedChannels = (int) std::min<std::size_t> (2, appOutputs.size());
     for (int channel = 0; channel < recordedChannels; ++channel)
         ASSERT_TRUE (guitar->connectRecorderFrom (channel, appOutputs[(std::size_t) channel]));
-    // Let the device settle after the new connections and the rig finish starting.
-    std::this_thread::sleep_for (1s);
 
     const auto phrase = pluckedGuitar::renderPhrase (sampleRate, diPeak);
+
+    // The ports exist before the processor is prepared, and the device stays silent until
+    // then: pluck the low E until something comes back, so a late start cannot cut the
+    // measured phrase short (a copy with its start missing would no longer look like a copy).
+    const std::vector<float> openE (phrase.begin(), phrase.begin() + (std::ptrdiff_t) (0.5 * sampleRate));
+    const bool answered = waitFor ([&]
+                                   {
+                                       guitar->playAndRecord (openE, (std::size_t) (0.75 * sampleRate), 3s);
+                                       return ! app.isRunning()
+                                              || spectrumProbe::rms (guitar->recording (0).data(), guitar->recording (0).size()) > 1.0e-4;
+                                   },
+                                   10s);
+    report (answered && app.isRunning() ? "application answered a plucked note after " + secondsSince (started)
+                                        : "application did not answer a plucked note within 10 s; measuring anyway");
+    // Let the warm-up note's tails (delay, reverb) die away.
+    std::this_thread::sleep_for (1500ms);
+
     const auto preRoll = (std::size_t) (0.5 * sampleRate);
     std::vector<float> dry (preRoll, 0.0f);
     dry.insert (dry.end(), phrase.begin(), phrase.end());
     dry.resize (dry.size() + (std::size_t) sampleRate, 0.0f); // one second for the tails
 
-    ASSERT_TRUE (guitar->playAndRecord (dry, dry.size(), 15s)) << "the server stopped running cycles";
+    ASSERT_TRUE (guitar->playAndRecord (dry, dry.size(), 10s)) << "the server stopped running cycles";
     ASSERT_TRUE (app.isRunning()) << "the application ended while playing: " << app.describeState() << "\n"
                                   << app.logTail (3000);
     report ("played " + fixed ((double) phrase.size() / sampleRate, 1) + " s of plucked guitar (peak "
@@ -189,10 +210,10 @@ TEST (StandaloneOnJack, GuitarPlayedIntoTheApplicationComesOutAsTheRigSound)
     }
 
     const auto& main = measures[0];
-    EXPECT_GE (main.phraseRms, 1.0e-3) << "the output is silent (below -60 dBFS) while the guitar plays";
-    EXPECT_GE (main.phraseRms, 3.0 * main.preRollRms)
-        << "the output does not follow the guitar: it is as loud before the first note as during the phrase";
-    EXPECT_TRUE (main.correlation < 0.9 || main.spectralDistanceDb >= 3.0)
+    EXPECT_TRUE (main.audible()) << "the output is silent (below -60 dBFS) while the guitar plays";
+    EXPECT_TRUE (main.followsInput())
+        << "the output does not follow the guitar: it is about as loud before the first note as during the phrase";
+    EXPECT_TRUE (main.differsFromInput())
         << "the output is the dry input passed through, not the rig's sound (correlation " << main.correlation
         << ", spectral-shape distance " << main.spectralDistanceDb << " dB)";
 }

@@ -49,7 +49,8 @@ ChildProcessGroup::ChildProcessGroup (const std::vector<std::string>& arguments,
     if (pid == 0)
     {
         ::setpgid (0, 0);
-        ::prctl (PR_SET_PDEATHSIG, SIGKILL);
+        // SIGTERM rather than SIGKILL, so a JACK server still removes its shared memory.
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit (127);
         if (nullFd >= 0)

@@ -8,8 +8,8 @@
 #include <sys/types.h>
 
 // A program started in its own process group, with its output in a log file. It is
-// killed with its whole group when this object goes, and by the kernel when the test
-// process dies first, so no run leaves a server or an application behind.
+// killed with its whole group when this object goes, and terminated by the kernel when
+// the test process dies first, so no run leaves a server or an application behind.
 class ChildProcessGroup
 {
 public:

@@ -16,6 +16,13 @@ struct RigSoundMeasures
     double correlation = 0.0;        // |normalised cross-correlation| with the dry phrase at that lag
     double spectralDistanceDb = 0.0; // RMS difference of the level-normalised third-octave spectra
 
+    // Louder than -60 dBFS while the guitar plays.
+    bool audible() const { return phraseRms >= 1.0e-3; }
+    // About 10 dB louder during the phrase than before it: the output answers the guitar.
+    bool followsInput() const { return phraseRms >= 3.0 * preRollRms; }
+    // Not the input passed through with a gain: either the waveform or the spectral shape moved.
+    bool differsFromInput() const { return correlation < 0.9 || spectralDistanceDb >= 3.0; }
+
     std::string describe() const;
 };
 
