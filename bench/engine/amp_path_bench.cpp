@@ -59,3 +59,37 @@ static void BM_AmpPathCrossFade (benchmark::State& state)
     runAmpPath (state, [] (long block) { return 2 + (int) (block % 2); });
 }
 BENCHMARK (BM_AmpPathCrossFade);
+
+// The valve section alone on a 4x block of one 128-sample base block (two channels),
+// without oversampler and cabinet; the argument 1 keeps a cross-fade running.
+static void BM_ValveAmpSection (benchmark::State& state)
+{
+    constexpr int factor = 4;
+    ValveAmpSection section;
+    section.prepare (benchRate, factor, benchBlock);
+    RigSettings settings;
+    settings.amp = 2;
+    section.setToneControls (settings);
+    section.setTargets (settings, true);
+
+    std::vector<float> samples (2 * factor * benchBlock);
+    float* channels[2] = { samples.data(), samples.data() + factor * benchBlock };
+    long block = 0;
+    juce::ScopedNoDenormals noDenormals;
+    for (auto _ : state)
+    {
+        if (state.range (0) != 0)
+        {
+            settings.amp = 2 + (int) (block++ % 2);
+            section.setTargets (settings, false);
+        }
+        for (int k = 0; k < factor * benchBlock; ++k)
+            channels[0][k] = channels[1][k] = 0.3f * (float) std::sin (0.0064 * (double) k);
+        juce::dsp::AudioBlock<float> audio (channels, 2, (size_t) (factor * benchBlock));
+        section.process (audio);
+        benchmark::DoNotOptimize (samples.data());
+    }
+    state.counters["realtime_fraction"] =
+        benchmark::Counter (benchBlock / benchRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_ValveAmpSection)->Arg (0)->Arg (1);

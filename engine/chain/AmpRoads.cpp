@@ -48,6 +48,7 @@ void RigChain::processPedals (ModelBank& models, PedalBoard& board, juce::AudioB
 void RigChain::processFallbackAmp (ModelBank& models, PedalBoard& board, juce::AudioBuffer<float>& buffer,
                                    const RigSettings& s, int tone) noexcept
 {
+    const juce::ScopedNoDenormals noDenormals; // valve, filter and sag states decay towards denormals
     inPieces (buffer, blockSize, [&] (juce::AudioBuffer<float>& piece)
     {
         if (! s.ampOn && s.cleanGain > 0.0f)
@@ -90,12 +91,12 @@ void RigChain::processCircuitRoad (ModelBank& models, PedalBoard& board, juce::A
 
 void RigChain::processAmpPath (juce::AudioBuffer<float>& buffer, const RigSettings& s, bool gateDone) noexcept
 {
+    const juce::ScopedNoDenormals noDenormals;
     inPieces (buffer, blockSize, [&] (juce::AudioBuffer<float>& piece) { processAmpPathBlock (piece, s, gateDone); });
 }
 
 void RigChain::processAmpPathBlock (juce::AudioBuffer<float>& buffer, const RigSettings& s, bool gateDone) noexcept
 {
-    const juce::ScopedNoDenormals noDenormals; // valve, filter and sag states decay towards denormals
     if (! gateDone)
         processGate (buffer, s, false);
 

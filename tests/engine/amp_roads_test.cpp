@@ -210,11 +210,23 @@ TEST (AmpRoads, AmpOffTakesTheCleanOrTheCircuitRoad)
         const double r = std::tan (3.141592653589793 * f / rate) / std::tan (3.141592653589793 * fc / rate);
         return -10.0 * std::log10 (1.0 + std::pow (r, 4.0));
     };
+    // The input (30 Hz) and post-amp (25 Hz) high-passes, both of that family.
+    const auto highPassesDb = [] (double f)
+    {
+        double db = 0.0;
+        for (double fc : { 30.0, 25.0 })
+        {
+            const double r = std::tan (3.141592653589793 * f / rate) / std::tan (3.141592653589793 * fc / rate);
+            db -= 10.0 * std::log10 (1.0 + std::pow (r, -4.0));
+        }
+        return db;
+    };
     const Case cases[] = {
         { "clean road: +12 dB", 12.0f, 8000.0f, false, 1000.0, 12.0 + lowPassDb (1000.0, 8000.0), 0.15 },
         { "clean road: high cut", 12.0f, 1500.0f, false, 6000.0, 12.0 + lowPassDb (6000.0, 1500.0), 0.3 },
         { "clean road without high cut", 12.0f, 0.0f, false, 6000.0, 12.0, 0.15 },
         { "circuit road, amp faded out", 0.0f, 1500.0f, false, 1000.0, 0.0, 0.15 },
+        { "circuit road, amp faded out, low end", 0.0f, 0.0f, false, 60.0, highPassesDb (60.0), 0.1 },
         { "circuit road through the cabinet", 0.0f, 0.0f, true, 1000.0, NAN, 0.3 },
     };
     constexpr float amplitude = 0.25f;
