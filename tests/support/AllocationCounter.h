@@ -8,12 +8,20 @@
 #include <atomic>
 #include <cstddef>
 
+// AddressSanitizer owns malloc itself; replacing it there would mix two heaps, so the
+// counter is off in sanitizer builds (the normal build runs the allocation tests).
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
+ #define VEV_COUNT_ALLOCATIONS 1
+#else
+ #define VEV_COUNT_ALLOCATIONS 0
+#endif
+
 namespace allocationCounter
 {
 inline std::atomic<bool> counting { false };
 inline std::atomic<long> allocations { 0 };
 
-#if defined(__GLIBC__)
+#if VEV_COUNT_ALLOCATIONS
 constexpr bool available = true;
 #else
 constexpr bool available = false;
@@ -47,7 +55,7 @@ long countDuring (Function&& f)
 }
 } // namespace allocationCounter
 
-#if defined(__GLIBC__)
+#if VEV_COUNT_ALLOCATIONS
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
