@@ -1,5 +1,6 @@
 #include "support/ProcessorFixture.h"
 
+#include <cstdlib>
 #include <random>
 
 // Minutes of audio block by block, with random block sizes and random moves of every
@@ -14,7 +15,9 @@ TEST_F (ProcessorFixture, RandomParametersAndBlockSizesForMinutesStayFiniteAndWi
 
     juce::AudioBuffer<float> block (2, 2048);
     juce::MidiBuffer midi;
-    const int64_t totalSamples = 48000LL * 150; // two and a half minutes of audio
+    // Two and a half minutes of audio; the sanitizer run asks for less through VEV_SOAK_SECONDS.
+    const char* seconds = std::getenv ("VEV_SOAK_SECONDS");
+    const int64_t totalSamples = 48000LL * (seconds != nullptr ? std::max (1, std::atoi (seconds)) : 150);
     int64_t t = 0;
     int64_t badSamples = 0;
     while (t < totalSamples)
