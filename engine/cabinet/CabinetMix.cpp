@@ -81,6 +81,30 @@ void CabinetMix::restart (int cabinet) noexcept
     }
 }
 
+void CabinetMix::recordHistory (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+{
+    const int historyLength = history.getNumSamples();
+    for (int done = 0; done < numSamples && historyLength > 0;)
+    {
+        const int n = std::min (numSamples - done, historyLength - historyWrite);
+        writeInput (history, historyWrite, buffer, done, numChannels, n);
+        historyWrite = (historyWrite + n) % historyLength;
+        done += n;
+    }
+}
+
+void CabinetMix::listen (const juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept
+{
+    selectCabinet (cabinetIndex, false);
+    const int numChannels = chain::stageChannels (buffer);
+    const int numSamples = std::min (buffer.getNumSamples(), work[0].getNumSamples());
+    for (auto& w : weights)
+        w.skip (numSamples);
+    running.fill (false);
+    if (numChannels > 0)
+        recordHistory (buffer, numChannels, numSamples);
+}
+
 void CabinetMix::process (juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept
 {
     selectCabinet (cabinetIndex, false);
@@ -106,14 +130,7 @@ void CabinetMix::process (juce::AudioBuffer<float>& buffer, int cabinetIndex) no
     }
 
     // The history takes this block after any restart has replayed the blocks before it.
-    const int historyLength = history.getNumSamples();
-    for (int done = 0; done < numSamples && historyLength > 0;)
-    {
-        const int n = std::min (numSamples - done, historyLength - historyWrite);
-        writeInput (history, historyWrite, buffer, done, numChannels, n);
-        historyWrite = (historyWrite + n) % historyLength;
-        done += n;
-    }
+    recordHistory (buffer, numChannels, numSamples);
 
     for (int a = 0; a < activeCount; ++a)
     {

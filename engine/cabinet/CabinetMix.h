@@ -25,6 +25,10 @@ public:
     // Replaces the first two channels in place with the mix of the selected cabinet.
     void process (juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept;
 
+    // While another stage plays instead: keeps the input history and the weights moving,
+    // and leaves every cabinet idle, to restart with its true tail when the mix plays again.
+    void listen (const juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept;
+
     // Whether the cabinet's convolution ran in the last block.
     bool isRunning (int cabinetIndex) const noexcept { return running[(size_t) cabinetIndex]; }
 
@@ -33,6 +37,7 @@ private:
     static void writeInput (juce::AudioBuffer<float>& destination, int destinationStart, const juce::AudioBuffer<float>& buffer,
                             int sourceStart, int numChannels, int numSamples) noexcept;
     void restart (int cabinet) noexcept;
+    void recordHistory (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
     // Zero latency with a uniform head and a longer-partitioned tail: the long responses
     // cost far less than with uniform partitions of one block.
