@@ -49,6 +49,15 @@ void CabinetStage::process (juce::AudioBuffer<float>& buffer, const RigSettings&
     juce::AudioBuffer<float> studio (studioBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
         studio.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+    // Once the studio has faded in fully the plain mix is not heard: it only keeps its history.
+    if (usable && studioFade.getCurrentValue() >= 1.0f && ! studioFade.isSmoothing())
+    {
+        mix.listen (buffer, s.cab);
+        convolver.process (studio, fields);
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.copyFrom (ch, 0, studio, ch, 0, numSamples);
+        return;
+    }
     convolver.process (studio, fields);
     mix.process (buffer, s.cab);
 

@@ -1,6 +1,7 @@
 #include "engine/neural/ModelBank.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -84,17 +85,23 @@ void ModelBank::prepare (int blockSize)
         outputScratch[c].assign (size_t (maxBlock), 0.0f);
     }
     for (auto& slot : slots)
+    {
         for (auto& instance : slot.instances)
             if (instance != nullptr)
                 instance->prime (maxBlock);
+        slot.inLockstep = true;
+    }
 }
 
 void ModelBank::reset() noexcept
 {
     for (auto& slot : slots)
+    {
         for (auto& instance : slot.instances)
             if (instance != nullptr)
                 instance->reset();
+        slot.inLockstep = true;
+    }
 }
 
 bool ModelBank::hasModelsFor (int tone, int ampType, int pedalType) const noexcept
@@ -116,12 +123,27 @@ void ModelBank::gainIntoScratch (const juce::AudioBuffer<float>& buffer, int cha
 
 void ModelBank::runSlot (int slot, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain) noexcept
 {
+    auto& s = slots[size_t (slot)];
     const int n = buffer.getNumSamples();
-    for (int c = 0, channels = std::min (buffer.getNumChannels(), 2); c < channels; ++c)
-    {
+    const int channels = std::min (buffer.getNumChannels(), 2);
+    for (int c = 0; c < channels; ++c)
         gainIntoScratch (buffer, c, inputGain);
+
+    // A mono guitar on both channels: one instance serves both, with the same result.
+    const bool sameInput = channels == 2 && std::memcmp (inputScratch[0].data(), inputScratch[1].data(), sizeof (float) * size_t (n)) == 0;
+    if (s.inLockstep && channels > 0 && ! sameInput)
+    {
+        s.instances[1]->copyStateFrom (*s.instances[0]);
+        s.inLockstep = false;
+    }
+
+    for (int c = 0; c < channels; ++c)
+    {
         float* out = outputScratch[c].data();
-        slots[size_t (slot)].instances[c]->process (inputScratch[c].data(), out, n);
+        if (c == 1 && s.inLockstep)
+            std::copy_n (outputScratch[0].data(), n, out);
+        else
+            s.instances[c]->process (inputScratch[c].data(), out, n);
         float* destination = buffer.getWritePointer (c);
         for (int j = 0; j < n; ++j)
             destination[j] = out[j] * outputGain;

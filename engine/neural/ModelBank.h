@@ -63,6 +63,10 @@ private:
     {
         std::unique_ptr<NeuralAmpModel> instances[2];
         bool loaded = false;
+        // While both channels have fed bit-identical input since the instances were last
+        // cleared, the second instance's output is the first's: it is not run, and takes
+        // the first's state when the channels part.
+        bool inLockstep = true;
     };
 
     // Gained and clamped input of channel c into its input scratch vector.

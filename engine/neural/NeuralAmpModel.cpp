@@ -16,6 +16,19 @@ void NeuralAmpModel::reset() noexcept
     headIndex = 0;
 }
 
+void NeuralAmpModel::copyStateFrom (const NeuralAmpModel& other) noexcept
+{
+    for (std::size_t l = 0, count = std::min (layers.size(), other.layers.size()); l < count; ++l)
+    {
+        const auto& from = other.layers[l];
+        auto& to = layers[l];
+        std::copy_n (from.ring.begin(), std::min (from.ring.size(), to.ring.size()), to.ring.begin());
+        to.writeIndex = from.writeIndex;
+    }
+    std::memcpy (headHistory, other.headHistory, sizeof headHistory);
+    headIndex = other.headIndex;
+}
+
 int64_t NeuralAmpModel::warmUpLength() const noexcept
 {
     int64_t length = headTaps;

@@ -34,6 +34,10 @@ public:
     // Clears the layer rings, the write indices and the head history; coefficients stay.
     void reset() noexcept;
 
+    // Takes over the running state (rings, write indices, head history) of another instance
+    // of the same model, so both continue alike. Does not allocate.
+    void copyStateFrom (const NeuralAmpModel& other) noexcept;
+
     // input and output may be the same array. Does nothing on an invalid model,
     // a missing array or count <= 0.
     void process (const float* input, float* output, int count) noexcept;

@@ -225,3 +225,37 @@ TEST (ModelBank, ResetReturnsToTheUnprimedState)
     EXPECT_TRUE (sameSamples (expected, second, 0));
     EXPECT_EQ (createNeuralAmpModel (nullptr, 0), nullptr);
 }
+
+// Both channels carry the same guitar for a while, then part, then meet again: each
+// channel stays exactly what its own model instance gives for that channel's input.
+TEST (ModelBank, IdenticalChannelsShareOneInstanceWithoutChangingEitherOutput)
+{
+    const TestImages t;
+    ModelBank bank (false, t.images);
+    bank.prepare (32);
+    const int blocks = 8, block = 32;
+    std::vector<float> in[2];
+    juce::AudioBuffer<float> out (2, blocks * block);
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        const bool parted = b == 3 || b == 4;
+        for (int i = 0; i < block; ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                const int n = b * block + i;
+                const float x = 0.4f * std::sin (0.05f * float (n)) + (parted && c == 1 ? 0.1f : 0.0f);
+                buffer.setSample (c, i, x);
+                in[c].push_back (x);
+            }
+        bank.process (1, buffer, 1.0f);
+        for (int c = 0; c < 2; ++c)
+            out.copyFrom (c, b * block, buffer, c, 0, block);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto expected = direct (t, 2, 32, in[c]); // amp type 1: slot 2
+        for (int n = 0; n < blocks * block; ++n)
+            ASSERT_EQ (out.getSample (c, n), expected[size_t (n)]) << "channel " << c << " sample " << n;
+    }
+}

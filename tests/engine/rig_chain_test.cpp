@@ -72,7 +72,7 @@ TEST (RigChain, OneMicrophoneGridPerRateSharedByChains)
     EXPECT_EQ (c->getCabinet().getConvolver().getBuiltInSet()->cabinets[0].irLength, 4096);
 }
 
-TEST (RigChain, CabinetChangeCrossFadesOver40MsWithTheOthersRunning)
+TEST (RigChain, CabinetChangeCrossFadesOver40MsWithTheIncomingTailIntact)
 {
     const int length = 12000, change = 6016;
     const auto input = noise (length, 3);
