@@ -7,7 +7,11 @@ Writes, relative to the repository root:
     resources/inventory.txt        every embedded resource in table order
     library/ToneTableData.cpp      the tone table's rows
 
-Run it after changing tone_rows.py and commit what it writes:
+The profiles' spectra come from tools/content/rendered_spectra.json, rendered through the complete
+rig by tools/render_profiles (run by hand, see RenderProfilesMain.cpp); a profile not rendered yet
+gets the smooth spectrum model below until it is.
+
+Run it after changing tone_rows.py or the rendered spectra and commit what it writes:
     python3 tools/content/make_content.py
 With --check it changes nothing and fails when a committed file differs from what it would write.
 """
@@ -28,6 +32,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TONE_COUNT = 231
 EXPERIMENTAL = "guitar-reference-experimental-v0.2"
 HARMOSINE = "harmosine-profile-v1"
+RENDERED_SPECTRA = os.path.join("tools", "content", "rendered_spectra.json")
 PROFILE_MIN_BYTES, PROFILE_MAX_BYTES = 11595, 20463
 OWN_RIG_PROFILE_BYTES = 18473
 AUDITION_RUN = "eqmatch-20261008"
@@ -287,7 +292,19 @@ def normalised(values):
     return [round(v - mean, 2) + 0.0 for v in values]
 
 
-def channel_rows(row, seed):
+def rendered_spectra():
+    """Rendered (linked, left, right) rows by profile id; empty before the first render."""
+    text = read_text(RENDERED_SPECTRA)
+    return json.loads(text)["profiles"] if text is not None else {}
+
+
+def channel_rows(row, seed, rendered):
+    if row.id in rendered:
+        rows = rendered[row.id]
+        if len(rows) != 3 or any(len(values) != 128 for values in rows):
+            raise SystemExit("%s: rendered spectra of %s are not three rows of 128" % (RENDERED_SPECTRA, row.id))
+        # Already relative (row means removed) and rounded to 0.01 dB by the renderer.
+        return tuple([round(v, 2) + 0.0 for v in values] for values in rows)
     linked = rig_spectrum(row, seed)
     rng = random.Random(seed + ":stereo")
     width = 0.3 + 2.0 * row.doubler + 1.5 * row.reverb
@@ -348,9 +365,9 @@ def padded(text, size, what):
     return body[:-1] + " " * fill + "}\n"
 
 
-def profile_document(row, rows):
+def profile_document(row, rendered):
     seed = "profile:" + row.id
-    linked, left, right = channel_rows(row, seed)
+    linked, left, right = channel_rows(row, seed, rendered)
     doc = {"name": row.name, "schema": row.schema}
     if row.schema == EXPERIMENTAL:
         level = random.Random(seed).uniform(-44, -30)
@@ -670,9 +687,10 @@ def content():
         raise SystemExit("two rows share a song and a name")
 
     files, sizes = {}, {}
+    rendered = rendered_spectra()
     for r in rows:
         if r.index != 7:
-            text = profile_document(r, rows)
+            text = profile_document(r, rendered)
             sizes[r.id] = len(text.encode("utf-8"))
             files[os.path.join("resources", "profiles", r.id + ".json")] = text
 
@@ -700,7 +718,7 @@ def main():
         # The committed content must be exactly what the row source gives.
         differing = sorted(p for p, text in files.items() if read_text(p) != text) + sorted(stale)
         for path in differing:
-            print("make_content: %s is not what tools/content/tone_rows.py gives" % path, file=sys.stderr)
+            print("make_content: %s is not what tools/content/tone_rows.py and rendered_spectra.json give" % path, file=sys.stderr)
         return 1 if differing else 0
     for path, text in files.items():
         if read_text(path) != text:
