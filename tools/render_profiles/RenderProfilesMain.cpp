@@ -18,11 +18,13 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -41,6 +43,7 @@ struct Job
     int tone = 0;
     juce::String id;
     std::unique_ptr<HarmosineProcessor> processor;
+    std::thread worker;
     ProfileCurve curve;
 };
 
@@ -154,28 +157,57 @@ int main (int argc, char** argv)
     std::vector<Job> jobs;
     std::set<const char*> seen;
     for (int tone = 0; tone < toneCount; ++tone)
-        if (seen.insert (toneTable[tone].profileJson).second)
-            jobs.push_back ({ tone, toneResourceId (tone), nullptr, {} });
+    {
+        if (! seen.insert (toneTable[tone].profileJson).second)
+            continue;
+        Job job;
+        job.tone = tone;
+        job.id = toneResourceId (tone);
+        jobs.push_back (std::move (job));
+    }
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    // Processors are built and set up here, on the message thread; only the rendering runs in parallel.
-    for (size_t first = 0; first < jobs.size(); first += (size_t) threads)
+    // Processors are built, set up and destroyed here, on the message thread; only the
+    // rendering runs on the workers, and a new tone starts as soon as one finishes.
+    std::mutex mutex;
+    std::condition_variable finishedSignal;
+    std::vector<size_t> finished;
+    size_t next = 0, completed = 0;
+    int running = 0;
+    auto startNext = [&]
     {
-        const auto last = std::min (jobs.size(), first + (size_t) threads);
-        std::vector<std::thread> workers;
-        for (auto k = first; k < last; ++k)
+        auto& job = jobs[next];
+        job.processor = std::make_unique<HarmosineProcessor> (juce::File());
+        applyToneRig (*job.processor, job.tone);
+        job.processor->prepareToPlay (renderSampleRate, renderBlockSize);
+        job.worker = std::thread ([&, k = next]
         {
-            auto& job = jobs[k];
-            job.processor = std::make_unique<HarmosineProcessor> (juce::File());
-            applyToneRig (*job.processor, job.tone);
-            job.processor->prepareToPlay (renderSampleRate, renderBlockSize);
-            workers.emplace_back ([&job, &performance] { job.curve = render (*job.processor, performance, job.id); });
+            jobs[k].curve = render (*jobs[k].processor, performance, jobs[k].id);
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished.push_back (k);
+            finishedSignal.notify_one();
+        });
+        ++next;
+        ++running;
+    };
+    while (next < jobs.size() || running > 0)
+    {
+        while (next < jobs.size() && running < threads)
+            startNext();
+        std::vector<size_t> ready;
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            finishedSignal.wait (lock, [&] { return ! finished.empty(); });
+            ready.swap (finished);
         }
-        for (auto& w : workers)
-            w.join();
-        for (auto k = first; k < last; ++k)
+        for (auto k : ready)
+        {
+            jobs[k].worker.join();
             jobs[k].processor = nullptr;
-        std::cerr << "render_profiles: " << last << " / " << jobs.size() << "\n";
+            --running;
+            if (++completed % 10 == 0 || completed == jobs.size())
+                std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
+        }
     }
 
     juce::String text ("{\n\"version\": 1,\n");
