@@ -1,3 +1,4 @@
+#include "bench/support/BenchSignals.h"
 #include "engine/chain/RigChain.h"
 
 #include <benchmark/benchmark.h>
@@ -40,8 +41,7 @@ void runAmpPath (benchmark::State& state, AmpAt&& ampAt)
         chain->processAmpPath (buffer, settings, false);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["realtime_fraction"] =
-        benchmark::Counter (benchBlock / benchRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportRealtimeFraction (state, benchBlock, benchRate);
 }
 } // namespace
 
@@ -89,7 +89,6 @@ static void BM_ValveAmpSection (benchmark::State& state)
         section.process (audio);
         benchmark::DoNotOptimize (samples.data());
     }
-    state.counters["realtime_fraction"] =
-        benchmark::Counter (benchBlock / benchRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportRealtimeFraction (state, benchBlock, benchRate);
 }
 BENCHMARK (BM_ValveAmpSection)->Arg (0)->Arg (1);

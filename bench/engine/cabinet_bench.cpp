@@ -1,3 +1,4 @@
+#include "bench/support/BenchSignals.h"
 #include "engine/cabinet/CabinetConvolver.h"
 #include "engine/cabinet/CabinetMix.h"
 
@@ -29,8 +30,7 @@ std::shared_ptr<const hsAudio::MicGridSet> randomGrid()
 void setRealTimeCounter (benchmark::State& state)
 {
     // Seconds of processing per second of audio, as a rate: the figure to compare with 1.
-    state.counters["realTimeFraction"] = benchmark::Counter ((double) state.iterations() * blockSize / rate,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportRealtimeFraction (state, blockSize, rate);
 }
 } // namespace
 

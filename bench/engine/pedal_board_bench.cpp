@@ -1,10 +1,10 @@
+#include "bench/support/BenchSignals.h"
 #include "engine/pedals/PedalBoard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <memory>
 
 namespace
@@ -25,21 +25,15 @@ void runBoard (benchmark::State& state, const int (&types)[4])
         settings[2 * k].type = types[k];
 
     juce::AudioBuffer<float> buffer (2, benchBlock);
-    std::vector<float> input (48000); // one second of 220 Hz
-    for (size_t i = 0; i < input.size(); ++i)
-        input[i] = 0.3f * (float) std::sin (0.0288 * (double) i);
-    size_t position = 0;
+    LoopedSine input (0.3f, 0.0288); // 220 Hz
     juce::ScopedNoDenormals noDenormals; // as on the audio thread
     for (auto _ : state)
     {
-        for (int c = 0; c < 2; ++c)
-            std::copy_n (input.data() + position, benchBlock, buffer.getWritePointer (c));
-        position = (position + benchBlock) % (input.size() - benchBlock);
+        input.fill (buffer, benchBlock);
         processPedalBoard (*board, buffer, settings, 0);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["realtime_fraction"] =
-        benchmark::Counter (benchBlock / benchRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportRealtimeFraction (state, benchBlock, benchRate);
 }
 } // namespace
 

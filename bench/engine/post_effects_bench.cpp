@@ -1,3 +1,4 @@
+#include "bench/support/BenchSignals.h"
 #include "engine/effects/PostEffects.h"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +59,6 @@ static void BM_PostEffectsBlock (benchmark::State& state)
         fx->process (l.data(), r.data(), block, s, tables[changing ? (++counter & 1) : 0], true);
         benchmark::DoNotOptimize (l.data());
     }
-    state.counters["realTime"] = benchmark::Counter ((double) state.iterations() * block / fs,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportRealtimeFraction (state, block, fs);
 }
 BENCHMARK (BM_PostEffectsBlock)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
