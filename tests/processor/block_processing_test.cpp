@@ -40,6 +40,16 @@ protected:
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);
     }
+
+    // The tuner's ring and the input meter saw nothing but silence.
+    void expectSilentInput()
+    {
+        std::vector<float> ring (256, 1.0f);
+        processor->readRingBuffer (ring.data(), 256);
+        for (float x : ring)
+            ASSERT_EQ (x, 0.0f);
+        EXPECT_EQ (processor->inputPeak.load(), 0.0f);
+    }
 };
 
 TEST_F (BlockProcessing, LongHostBlocksRunInPreparedSubBlocksAndFeedTheRing)
@@ -95,11 +105,7 @@ TEST_F (BlockProcessing, ABufferWithoutChannelsPlaysSilenceIntoTheRig)
     juce::AudioBuffer<float> block (0, 256); // no input channel to route from
     for (int i = 0; i < 20; ++i)
         run (block);
-    std::vector<float> ring (256, 1.0f);
-    processor->readRingBuffer (ring.data(), 256);
-    for (float x : ring)
-        ASSERT_EQ (x, 0.0f);
-    EXPECT_EQ (processor->inputPeak.load(), 0.0f);
+    expectSilentInput();
 }
 
 TEST_F (BlockProcessing, MutedInputIsSilencedBeforeTheRing)
@@ -108,11 +114,7 @@ TEST_F (BlockProcessing, MutedInputIsSilencedBeforeTheRing)
     processor->inputMuted = true;
     auto block = ramp (2, 256, 0.003f);
     run (block);
-    std::vector<float> ring (256, 1.0f);
-    processor->readRingBuffer (ring.data(), 256);
-    for (float x : ring)
-        ASSERT_EQ (x, 0.0f);
-    EXPECT_EQ (processor->inputPeak.load(), 0.0f);
+    expectSilentInput();
 }
 
 TEST_F (BlockProcessing, MonoOutputGetsChannelZeroOnly)

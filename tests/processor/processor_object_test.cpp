@@ -227,7 +227,9 @@ TEST_F (ProcessorFixture, MetronomeFollowsItsParametersAndTheHostTempo)
     EXPECT_EQ (starts[0], 0);
     EXPECT_FALSE (processor->metronomeResetRequested.load());
     if (starts.size() > 1)
+    {
         EXPECT_NEAR (starts[1] - starts[0], 48000, 2);
+    }
 
     processor->hostBpm = 0.0f;
     setPlain ("metronomeUnit", 3.0f); // sixteenths at 120 BPM
