@@ -225,15 +225,6 @@ TEST_F (LooperTest, ClearForgetsTheLoopAndANewRecordingSetsItsOwnLength)
     expectOutput (run (0, 400), [] (int c, int i) { return layer (3, c, i % 200); });
 }
 
-TEST_F (LooperTest, UnpreparedCommandsStayPostedAndNothingChanges)
-{
-    looper.post (Looper::record);
-    const auto out = run (1, 256);
-    expectOutput (out, [] (int c, int i) { return layer (1, c, i); });
-    EXPECT_EQ (command.load(), Looper::record);
-    EXPECT_EQ (state.load(), Looper::idle);
-}
-
 TEST_F (LooperTest, APrepareAtAnotherRateForgetsTheLoop)
 {
     for (const auto& [from, to] : { std::pair { 44100.0, 96000.0 }, std::pair { 96000.0, 44100.0 } })
@@ -270,7 +261,7 @@ TEST_F (LooperTest, PublishedValuesThatDoNotFitTheBufferAreNeverFollowedPastIt)
         run (1, 700);
         EXPECT_LE (length.load(), capacity) << "state " << c.state;
         const int end = state.load() == Looper::recording ? capacity : length.load();
-        EXPECT_TRUE (position.load() == 0 || position.load() < end) << "state " << c.state;
+        EXPECT_LT (position.load(), std::max (end, 1)) << "state " << c.state;
         EXPECT_GE (state.load(), Looper::idle);
         EXPECT_LE (state.load(), Looper::stopped);
     }
@@ -306,14 +297,19 @@ protected:
     }
 };
 
-TEST_F (ProcessorLooper, CommandsPostedBeforePrepareStayPosted)
+TEST_F (ProcessorLooper, CommandsPostedBeforePrepareStayPostedAndNothingChanges)
 {
     processor->postLooperCommand (Looper::record);
     juce::AudioBuffer<float> block (2, 256);
-    block.clear();
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            block.setSample (c, i, layer (1, c, i));
     processor->processLooper (block, 256);
     EXPECT_EQ (processor->looperCommand.load(), Looper::record);
     EXPECT_EQ (processor->looperState.load(), Looper::idle);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (block.getSample (c, i), layer (1, c, i));
 }
 
 TEST_F (ProcessorLooper, LoopsTheRigBeforeTheMetronomeWithinTheOutputGuard)
