@@ -40,14 +40,22 @@ void Looper::process (juce::AudioBuffer<float>& block, int numSamples) noexcept
     {
         // Runs end where the recording fills the buffer or the loop wraps, so a state
         // change takes effect at the very next sample.
-        int count = 0;
         if (t.state == recording)
-            recordSamples (block, done, count = std::min (numSamples - done, capacity - t.position), t);
+        {
+            const int count = std::min (numSamples - done, capacity - t.position);
+            recordSamples (block, done, count, t);
+            done += count;
+        }
         else if (t.state == playing || t.state == overdubbing)
-            playSamples (block, done, count = std::min (numSamples - done, t.length - t.position), t);
+        {
+            const int count = std::min (numSamples - done, t.length - t.position);
+            playSamples (block, done, count, t);
+            done += count;
+        }
         else
+        {
             break;
-        done += count;
+        }
     }
 
     length.exchange (t.length);
