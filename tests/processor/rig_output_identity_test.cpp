@@ -27,6 +27,7 @@ constexpr Expected expectedHashes[] = {
     { "circuit with amp off", 0x6a457036fd097cfbull },
     { "guitar synth", 0x8fb0cd50f27bb1ffull },
     { "microphone studio", 0xcb11a73feb4806cfull },
+    { "heavy-metal voicing", 0x023c1004ae0d363cull },
     { "transposition", 0x665adbf67d50f32eull },
     { "all effects", 0x33c00475965c41d9ull },
     { "looper recording", 0x29f5a538daad9568ull },

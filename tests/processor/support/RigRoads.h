@@ -35,6 +35,7 @@ struct Road
     // Posted one block apart before the road runs; the looper is then in `looperState`.
     std::vector<Looper::Command> looperCommands {};
     Looper::State looperState = Looper::idle;
+    int ampVoice = 0; // amp studio's voice of the amp (4 with amp 3: the heavy-metal voicing)
 };
 
 inline const std::vector<Road>& everyRoad()
@@ -48,6 +49,7 @@ inline const std::vector<Road>& everyRoad()
         { "circuit with amp off", { { "ampOn", 0 }, { "cleanGain", 0 } }, false },
         { "guitar synth", { { "ampOn", 1 }, { "amp", 8 } }, false },
         { "microphone studio", { { "amp", 4 }, { "cabMicMode", 1 }, { "micBOn", 1 }, { "micAPan", -30 } }, true },
+        { "heavy-metal voicing", { { "amp", 3 } }, true, {}, Looper::idle, 4 },
         { "transposition", { { "amp", 1 }, { "transpose", 5 } }, false },
         { "all effects", { { "amp", 7 }, { "delay", 0.4f }, { "delaySync", 1 }, { "chorusOn", 1 }, { "chorusMix", 0.6f },
                            { "reverb", 0.5f }, { "doubler", 0.7f }, { "gateOn", 1 }, { "wahOn", 1 }, { "eq750", 6 },
@@ -66,6 +68,7 @@ void applyRoad (HarmosineProcessor& processor, const Road& road, SetPlain&& setP
                 int64_t& t)
 {
     processor.ampMode = road.ampStudio;
+    processor.ampVoice = road.ampVoice;
     for (const auto& [id, value] : road.parameters)
         setPlain (id, value);
     juce::MidiBuffer midi;
