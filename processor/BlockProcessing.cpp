@@ -70,12 +70,14 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                 tempo = (float) *bpm;
     hostBpm.exchange (tempo);
 
+    // Mode and tone are read once: the whole block plays one of each.
+    const bool songMode = ! ampMode.load();
+    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
     RigSettings settings;
-    captureRigSettings (settings);
+    captureRigSettings (settings, songMode, tone);
     settings.hostBpm = tempo;
     if (getTotalNumOutputChannels() == 1)
         settings.mode = 0;
-    const bool songMode = ! ampMode.load();
     settings.heavyMetal = ! songMode && settings.amp == 3 && ampVoice.load() == 4;
 
     const double signature = toneControlsSignature (settings);
@@ -92,7 +94,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (applyCachedRequested.exchange (false) && songMode && cachedPerformanceAvailable.load() && learnState.load() == 0)
     {
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
         learnState.exchange (5);
@@ -117,7 +119,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         captureStability.exchange (0.0f);
         captureSignature = signature;
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         learnProgress.exchange (0.0f);
         cachedPerformanceAvailable.exchange (false);
@@ -133,14 +135,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (learnState.load() == 2 && peak >= 0.999f)
         inputClipped = true;
 
-    RigBlockFacts facts;
-    facts.tone = songMode ? currentTone.load() : 0;
-    facts.transposeSemitones = getEffectiveTranspose();
-    facts.synth = captureSynthSettings();
-    facts.matchActive = matchValid.load() && songMode;
-    for (int r = 0; r < MatchEqTable::rowCount; ++r)
-        for (int b = 0; b < matchBandCount; ++b)
-            facts.matchGains.gainsDb[r][b] = matchTable[r][b].load (std::memory_order_relaxed);
+    const RigBlockFacts facts = captureBlockFacts (songMode, tone);
 
     float outputPeakSoFar = 0.0f;
     for (int offset = 0; offset < numSamples; offset += blockSize)

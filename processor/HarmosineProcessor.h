@@ -65,6 +65,11 @@ public:
     float getParameterValue (const juce::String& parameterId) const;
 
     void captureRigSettings (RigSettings& settings) const;
+    // The same for a mode and tone read once: a block reads `ampMode` and `currentTone` once,
+    // so its settings and facts never mix two modes or tones.
+    void captureRigSettings (RigSettings& settings, bool songMode, int tone) const;
+    // What the engine needs besides the settings: tone index, transposition, synth, the match.
+    RigBlockFacts captureBlockFacts (bool songMode, int tone) const;
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
