@@ -1,7 +1,7 @@
 // Renders every tone reference profile through the complete rig: each distinct profile of the
 // tone table gets a fresh processor set to the tone's rig (the row's columns, then the rig the
-// document carries), plays a fixed synthetic guitar performance, and is analysed like a
-// learned performance. A small colouring seeded from the resource id keeps the references
+// document carries), whose settings play a fixed synthetic guitar performance through a
+// fresh engine, and is analysed like a learned performance. A small colouring seeded from the resource id keeps the references
 // from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
 // make_content.py turns into the profile documents. Run by hand after changing the rig's
 // sound or the tone rows, from the repository root:
@@ -71,23 +71,20 @@ void applyToneRig (HarmosineProcessor& processor, int tone)
     processor.currentTone.store (tone);
 }
 
-ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
+// The tone's rig as the processor reads it, played through an engine of its own, as the
+// live processor would play it (the output clip of the post effects is the processor's guard).
+ProfileCurve render (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
 {
-    const int total = performance.getNumSamples();
-    juce::AudioBuffer<float> output (2, total);
-    juce::AudioBuffer<float> block (2, renderBlockSize);
-    juce::MidiBuffer midi;
-    for (int offset = 0; offset < total; offset += renderBlockSize)
-    {
-        const int n = std::min (renderBlockSize, total - offset);
-        block.setSize (2, n, false, false, true);
-        for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, performance, channel, offset, n);
-        processor.processBlock (block, midi);
-        for (int channel = 0; channel < 2; ++channel)
-            output.copyFrom (channel, offset, block, channel, 0, n);
-    }
-    return analyseProfileCurve (output, renderSampleRate, total, name);
+    const int tone = processor.currentTone.load();
+    RigSettings settings;
+    processor.captureRigSettings (settings, true, tone);
+    const auto facts = processor.captureBlockFacts (true, tone);
+
+    auto engine = std::make_unique<RigEngine>();
+    engine->prepare (renderSampleRate, renderBlockSize);
+    juce::AudioBuffer<float> output (performance);
+    engine->process (output, settings, facts);
+    return analyseProfileCurve (output, renderSampleRate, output.getNumSamples(), name);
 }
 
 // FNV-1a, so the colouring of a tone depends on its id alone.
@@ -167,8 +164,9 @@ int main (int argc, char** argv)
     }
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    // Processors are built, set up and destroyed here, on the message thread; only the
-    // rendering runs on the workers, and a new tone starts as soon as one finishes.
+    // Processors (which hold the tone's parameters) are built, set up and destroyed here, on
+    // the message thread; the rendering runs on the workers, each with an engine of its own,
+    // and a new tone starts as soon as one finishes.
     std::mutex mutex;
     std::condition_variable finishedSignal;
     std::vector<size_t> finished;
@@ -179,7 +177,6 @@ int main (int argc, char** argv)
         auto& job = jobs[next];
         job.processor = std::make_unique<HarmosineProcessor> (juce::File());
         applyToneRig (*job.processor, job.tone);
-        job.processor->prepareToPlay (renderSampleRate, renderBlockSize);
         job.worker = std::thread ([&, k = next]
         {
             jobs[k].curve = render (*jobs[k].processor, performance, jobs[k].id);
