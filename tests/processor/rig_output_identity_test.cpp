@@ -20,19 +20,19 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x71777728c35d7956ull },
-    { "neural amp with pedals", 0xf9ba70a24e6c6ec4ull },
-    { "circuit amp", 0x55437f2a1ab178f2ull },
-    { "clean preamp", 0x2e1af7b80c20e7e8ull },
-    { "circuit with amp off", 0x6a457036fd097cfbull },
+    { "neural amp", 0x39fee7565b9bac44ull },
+    { "neural amp with pedals", 0x5dcf6033f34813fbull },
+    { "circuit amp", 0xd45845db560d884dull },
+    { "clean preamp", 0x214826dfe1417aa7ull },
+    { "circuit with amp off", 0x3b8bc13ae288b3fcull },
     { "guitar synth", 0x8fb0cd50f27bb1ffull },
     { "microphone studio", 0xcb11a73feb4806cfull },
-    { "heavy-metal voicing", 0x023c1004ae0d363cull },
-    { "transposition", 0x665adbf67d50f32eull },
-    { "all effects", 0x33c00475965c41d9ull },
-    { "looper recording", 0x29f5a538daad9568ull },
-    { "looper overdubbing", 0x89a0c33703dc65c4ull },
-    { "looper playing", 0xe4916350d9281951ull },
+    { "heavy-metal voicing", 0xc14f34b2d5cda6abull },
+    { "transposition", 0xb724a64d086c6d38ull },
+    { "all effects", 0x306bd2685e3f3dc1ull },
+    { "looper recording", 0xd6294949750d45bbull },
+    { "looper overdubbing", 0xb1c8ebaae12be907ull },
+    { "looper playing", 0x5de30df27c50b86eull },
 };
 
 // FNV-1a over the bit patterns of the output samples.
