@@ -22,8 +22,23 @@ void copyGuarded (const float* source, float* destination, int numSamples, float
 }
 } // namespace
 
+bool HarmosineProcessor::isUsableSampleRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate >= 8000.0 && rate <= 768000.0;
+}
+
 void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
+    // A rate the rig cannot run at (the resamplers hang on 0, buffer sizes overflow on NaN)
+    // leaves the processor silent until a usable prepare.
+    rigPrepared = false;
+    if (! isUsableSampleRate (newSampleRate))
+    {
+        setStatusText ("The audio device runs at " + juce::String (newSampleRate) + " Hz, which Vevudurur cannot play at: "
+                       "choose a sample rate from 8 kHz to 768 kHz in the audio settings.");
+        return;
+    }
+
     metronome.prepare (newSampleRate > 0.0 ? newSampleRate : 48000.0);
     metronomeResetRequested.exchange (false);
     levelsValid.exchange (false);
@@ -53,11 +68,19 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
 
     looper.prepare (sampleRate);
 
+    rigPrepared = true;
     startThread();
 }
 
 void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    if (! rigPrepared)
+    {
+        buffer.clear();
+        inputPeak.exchange (0.0f);
+        outputPeak.exchange (0.0f);
+        return;
+    }
     if (inputMuted.load() && ! buffer.hasBeenCleared())
         buffer.clear();
 

@@ -28,7 +28,10 @@ public:
 
     //==============================================================================
     const juce::String getName() const override { return "Vevudurur"; }
+    // Refuses a sample rate that is not finite or lies outside 8-768 kHz: the processor then
+    // stays silent, and says so in the status text, until a usable prepare.
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    static bool isUsableSampleRate (double rate) noexcept;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -149,6 +152,7 @@ private:
     std::array<ToneFacts, toneCount> toneFacts;
 
     std::unique_ptr<RigEngine> engine; // the live rig
+    bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
