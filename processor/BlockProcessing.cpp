@@ -120,7 +120,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         captureTone = tone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
-        learnState.exchange (5);
+        moveLearnState (0, 5);
     }
 
     const int numSamples = buffer.getNumSamples();
@@ -147,12 +147,12 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         learnProgress.exchange (0.0f);
         cachedPerformanceAvailable.exchange (false);
         matchValid.exchange (false);
-        learnState.exchange (2);
+        moveLearnState (1, 2);
     }
     if (learnState.load() == 2
-        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter))
+        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter)
+        && moveLearnState (2, 0))
     {
-        learnState.exchange (0);
         learnProgress.exchange (0.0f);
     }
     if (learnState.load() == 2 && peak >= 0.999f)
@@ -222,17 +222,23 @@ void HarmosineProcessor::captureForLearning (int numSamples)
         capturedSamples.exchange (capturePosition);
     }
     if (capturePosition >= captureCapacity || stopCaptureRequested.load())
-        learnState.exchange (3);
+        moveLearnState (2, 3);
 }
 
 void HarmosineProcessor::writeInputRing (int numSamples)
 {
     const float* input = workBuffer.getReadPointer (0);
-    int position = inputRingWritePos.load();
+    int position = inputRingWritePos.load (std::memory_order_relaxed);
     for (int i = 0; i < numSamples; ++i)
     {
-        inputRing[(size_t) position] = input[i];
+        inputRing[(size_t) position].store (input[i], std::memory_order_relaxed);
         position = (position + 1) % inputRingSize;
     }
-    inputRingWritePos.exchange (position);
+    // Publishes the samples with the position: a reader that sees it sees them.
+    inputRingWritePos.store (position, std::memory_order_release);
+}
+
+bool HarmosineProcessor::moveLearnState (int from, int to) noexcept
+{
+    return learnState.compare_exchange_strong (from, to);
 }

@@ -139,6 +139,9 @@ private:
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
+    // The audio thread's moves of the learn state: only from the state it saw, so a move
+    // the message thread made meanwhile (a cancel, a new arm) is never overwritten.
+    bool moveLearnState (int from, int to) noexcept;
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
@@ -153,7 +156,8 @@ private:
 
     std::unique_ptr<RigEngine> engine; // the live rig
     bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
-    std::array<float, inputRingSize> inputRing {};
+    // Written by the audio thread while the editor copies from it: every sample is atomic.
+    std::array<std::atomic<float>, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
     juce::AudioBuffer<float> workBuffer, captureBuffer;
