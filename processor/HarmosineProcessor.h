@@ -172,7 +172,5 @@ private:
     ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
 
-    friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)
 };
