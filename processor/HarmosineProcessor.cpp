@@ -10,6 +10,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       juce::Thread ("Vevudurur analysis"),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
     juce::ignoreUnused (favoritesFile);
