@@ -175,6 +175,11 @@ TEST (ServiceReplies, HealthReplyShowsAReadyServiceOnlyWhenEveryKeyPasses)
         { "not JSON", { 200, "<html>ready</html>", false }, false },
         { "an array", { 200, "[" + readyHealth + "]", false }, false },
         { "deeply nested", { 200, juce::String::repeatedString ("[", 100000), false }, false },
+        { "a 19-digit number", { 200, healthWith ("}", ", \"n\": 1234567890123456789}"), false }, false },
+        { "a 5-digit exponent", { 200, healthWith ("}", ", \"n\": 1.5E+43033}"), false }, false },
+        { "a 4-digit exponent", { 200, healthWith ("}", ", \"n\": 1e-4303}"), false }, true },
+        { "an 18-digit number", { 200, healthWith ("}", ", \"n\": -123456789012345678.5e3}"), false }, true },
+        { "digits and brackets in strings", { 200, healthWith ("\"1.4.0\"", "\"\\\"[[[[[[[[[[[[[[[[[[12345678901234567890\""), false }, true },
         { "8192 bytes", { 200, healthOfSize (8192), false }, true },
         { "8193 bytes", { 200, healthOfSize (8193), false }, false },
     };
