@@ -9,6 +9,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
@@ -83,6 +84,11 @@ public:
 
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
+
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;
