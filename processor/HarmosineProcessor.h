@@ -10,7 +10,9 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
+#include "processor/Looper.h"
 #include "processor/RigParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,11 +74,22 @@ public:
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
+    // Records the two-channel work buffer into the loop or adds the loop into it in place
+    // (audio thread, once per sub-block before the metronome).
+    void processLooper (juce::AudioBuffer<float>& buffer, int numSamples) { looper.process (buffer, numSamples); }
+    // Message thread: the looper card's record, play, stop and clear; the next block applies the last one.
+    void postLooperCommand (Looper::Command command) { looper.post (command); }
+
     // Mixes the metronome click into the block (audio thread, once per block after the looper).
     void processMetronome (juce::AudioBuffer<float>& buffer);
 
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
+
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;
@@ -110,7 +123,8 @@ public:
     std::atomic<int> currentTone { 0 };
     std::atomic<int> capturedSamples { 0 };
 
-    // The looper's buffer (60 seconds, sized in prepareToPlay) and its state.
+    // The looper's buffer (60 seconds, sized in prepareToPlay) and its published state; the
+    // state and command values are Looper::State and Looper::Command.
     juce::AudioBuffer<float> looperBuffer;
     std::atomic<int> looperState { 0 }, looperCommand { 0 }, looperLength { 0 }, looperPosition { 0 };
 
@@ -150,6 +164,7 @@ private:
     bool transposerActive = false;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
+    Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
     std::unique_ptr<ModelBank> liveModels, offlineModels;
     juce::AudioBuffer<float> workBuffer, captureBuffer;
 
