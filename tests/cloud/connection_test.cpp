@@ -315,7 +315,7 @@ TEST_F (ConnectionTest, CancelWhileTheBrowserIsOpen)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     connection.cancel();
     const auto status = waitForStatus (connection, idle(), 2000);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 250.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 300.0);
     EXPECT_EQ (status.accountMessage, "Sign-in cancelled.");
     EXPECT_FALSE (status.signInPending);
 

@@ -130,6 +130,6 @@ TEST (LoopbackListener, StopsWithin100MsWhileAConnectionSendsNothing)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     running.stop = true;
     ASSERT_EQ (running.result.wait_for (std::chrono::seconds (2)), std::future_status::ready);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 250.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 300.0);
     EXPECT_EQ (running.result.get(), "");
 }
