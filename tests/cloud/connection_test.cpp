@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using vevudururCloud::Connection;
 using namespace cloudTest;
 
@@ -129,6 +131,30 @@ TEST_F (ConnectionTest, ServiceCheck)
     EXPECT_EQ (service->requestsTo ("/health").size(), 1);
 }
 
+TEST_F (ConnectionTest, GivenServiceCheckIsUsedAndItsFailuresMeanNotConnected)
+{
+    const auto ready = "{\"service\": \"vevudurur-api\", \"database\": true, \"status\": \"foundation_ready\", "
+                       "\"version\": \"2\", \"customer_features_enabled\": false}";
+    const struct
+    {
+        const char* what;
+        std::function<Connection::Response()> request;
+        bool connected;
+    } cases[] = {
+        { "a ready reply", [ready] { return Connection::Response { 200, ready, false }; }, true },
+        { "a throwing check", []() -> Connection::Response { throw std::runtime_error ("no network"); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        Connection connection (c.request);
+        connection.requestHealthCheck();
+        const auto status = waitForStatus (connection, idle());
+        EXPECT_FALSE (status.busy) << c.what;
+        EXPECT_EQ (status.connected, c.connected) << c.what;
+    }
+    EXPECT_TRUE (service->requestsTo ("/health").isEmpty());
+}
+
 TEST_F (ConnectionTest, HttpsPeerIsChecked)
 {
     // A self-signed certificate for 127.0.0.1: curl given it as the authority reaches the
@@ -201,8 +227,12 @@ TEST_F (ConnectionTest, SignInInTheBrowserSessionChecksAndSignOut)
 
     // The token is kept in memory only: nothing the program can write holds it.
     for (const auto& file : home().folder().findChildFiles (juce::File::findFiles, true))
+    {
         if (! file.getFullPathName().contains ("chromium-profile"))
+        {
             EXPECT_FALSE (file.loadFileAsString().contains (token)) << file.getFullPathName();
+        }
+    }
 
     connection.beginSignIn(); // already signed in: nothing happens
     EXPECT_FALSE (connection.getStatus().busy);
