@@ -2,6 +2,8 @@
 // real headless browser (or curl) started through the test's xdg-open.
 #include "support/CloudTestBench.h"
 
+#include "cloud/ServiceSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -129,6 +131,22 @@ TEST_F (ConnectionTest, ServiceCheck)
     connection.requestHealthCheck();
     EXPECT_FALSE (waitForStatus (connection, idle()).connected);
     EXPECT_EQ (service->requestsTo ("/health").size(), 1);
+}
+
+TEST_F (ConnectionTest, SettingsComeFromTheSettingsFileWithBuiltInDefaults)
+{
+    using vevudururCloud::ServiceSettings;
+    home().removeSettings();
+    auto settings = ServiceSettings::load();
+    EXPECT_EQ (settings.serviceBase, "https://api.vevudurur.com");
+    EXPECT_EQ (settings.oauthClientId, "vevudurur-desktop.apps.googleusercontent.com");
+    EXPECT_EQ (settings.authorizationEndpoint, "https://accounts.google.com/o/oauth2/v2/auth");
+
+    home().writeSettings ("https://accounts.example.org", "my-client", "http://127.0.0.1:9/auth");
+    settings = ServiceSettings::load();
+    EXPECT_EQ (settings.serviceBase, "https://accounts.example.org");
+    EXPECT_EQ (settings.oauthClientId, "my-client");
+    EXPECT_EQ (settings.authorizationEndpoint, "http://127.0.0.1:9/auth");
 }
 
 TEST_F (ConnectionTest, GivenServiceCheckIsUsedAndItsFailuresMeanNotConnected)

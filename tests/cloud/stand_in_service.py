@@ -195,9 +195,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not valid:
             return self.reply(400, "<p>Invalid authorisation request.</p>", "text/html")
         mode = state.mode("authorize")
-        if mode == "wait":
-            # The account chooser, left open by a player who has not decided yet.
-            return self.reply(200, "<p>Choose an account</p>", "text/html")
         if mode == "deny":
             target = redirect + "?" + urllib.parse.urlencode({"error": "access_denied", "state": single("state")})
         else:
