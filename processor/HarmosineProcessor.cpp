@@ -11,6 +11,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       juce::Thread ("Vevudurur analysis"),
       favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
     for (int tone = 0; tone < toneCount; ++tone)

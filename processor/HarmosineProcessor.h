@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/Connection.h"
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/analysis/ProfileCurve.h"
@@ -94,6 +95,7 @@ public:
     static constexpr int inputRingSize = 8192;
 
     juce::AudioProcessorValueTreeState parameters;
+    vevudururCloud::Connection connection; // the account service, for the account card
 
     std::function<void()> onShowAudioSettings;
     std::function<bool()> onGetInputMuted;
