@@ -1,4 +1,5 @@
 #include "engine/analysis/ProfileCurve.h"
+#include "library/ReleaseCatalog.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
 #include "library/support/ToneContent.h"
@@ -204,7 +205,7 @@ TEST_F (ToneContent, LevelTablesMatchTheirRows)
     EXPECT_EQ (highest, 386);
     for (int tone = 0; tone < toneCount; ++tone)
     {
-        if (isListedByCatalogue (tone))
+        if (isListedTone (tone))
         {
             EXPECT_EQ (filledTones.count (tone), 1u) << tone;
         }
