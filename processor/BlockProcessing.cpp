@@ -63,12 +63,7 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     transposerActive = false;
     synth.prepare (sampleRate);
 
-    looperBuffer.setSize (2, (int) std::floor (sampleRate * 60.0));
-    looperBuffer.clear();
-    looperState.exchange (0);
-    looperLength.exchange (0);
-    looperPosition.exchange (0);
-    looperCommand.exchange (0);
+    looper.prepare (sampleRate);
 
     startThread();
 }
@@ -180,7 +175,7 @@ void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int 
 
     chain.processPostEffects (workBuffer, settings, matchGains, matchValid.load() && ! ampMode.load());
 
-    // The looper mixes in here, before the metronome.
+    processLooper (workBuffer, numSamples);
     processMetronome (workBuffer);
 
     const bool workClear = workBuffer.hasBeenCleared();

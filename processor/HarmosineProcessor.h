@@ -11,6 +11,7 @@
 #include "engine/synth/GuitarSynth.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
+#include "processor/Looper.h"
 #include "processor/RigParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,6 +73,12 @@ public:
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
+    // Records the two-channel work buffer into the loop or adds the loop into it in place
+    // (audio thread, once per sub-block before the metronome).
+    void processLooper (juce::AudioBuffer<float>& buffer, int numSamples) { looper.process (buffer, numSamples); }
+    // Message thread: the looper card's record, play, stop and clear; the next block applies the last one.
+    void postLooperCommand (Looper::Command command) { looper.post (command); }
+
     // Mixes the metronome click into the block (audio thread, once per block after the looper).
     void processMetronome (juce::AudioBuffer<float>& buffer);
 
@@ -122,7 +129,8 @@ public:
     std::atomic<int> currentTone { 0 };
     std::atomic<int> capturedSamples { 0 };
 
-    // The looper's buffer (60 seconds, sized in prepareToPlay) and its state.
+    // The looper's buffer (60 seconds, sized in prepareToPlay) and its published state; the
+    // state and command values are Looper::State and Looper::Command.
     juce::AudioBuffer<float> looperBuffer;
     std::atomic<int> looperState { 0 }, looperCommand { 0 }, looperLength { 0 }, looperPosition { 0 };
 
@@ -166,6 +174,7 @@ private:
     bool transposerActive = false;
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
+    Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
     std::unique_ptr<ModelBank> liveModels, offlineModels;
     juce::AudioBuffer<float> workBuffer, captureBuffer;
 

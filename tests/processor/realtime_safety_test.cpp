@@ -33,6 +33,9 @@ struct Road
     const char* name;
     std::vector<std::pair<const char*, float>> parameters;
     bool ampStudio;
+    // Posted one block apart before the road runs; the looper is then in `looperState`.
+    std::vector<Looper::Command> looperCommands {};
+    Looper::State looperState = Looper::idle;
 };
 
 const std::vector<Road>& everyRoad()
@@ -50,6 +53,9 @@ const std::vector<Road>& everyRoad()
         { "all effects", { { "amp", 7 }, { "delay", 0.4f }, { "delaySync", 1 }, { "chorusOn", 1 }, { "chorusMix", 0.6f },
                            { "reverb", 0.5f }, { "doubler", 0.7f }, { "gateOn", 1 }, { "wahOn", 1 }, { "eq750", 6 },
                            { "gEq2000", -6 }, { "mode", 2 }, { "metronomeOn", 1 } }, false },
+        { "looper recording", {}, false, { Looper::clear, Looper::record }, Looper::recording },
+        { "looper overdubbing", {}, false, { Looper::record, Looper::record }, Looper::overdubbing },
+        { "looper playing", {}, false, { Looper::play }, Looper::playing },
     };
     return roads;
 }
@@ -72,6 +78,12 @@ TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
         processor->ampMode = road.ampStudio;
         for (const auto& [id, value] : road.parameters)
             setPlain (id, value);
+        for (const auto command : road.looperCommands)
+        {
+            processor->postLooperCommand (command);
+            fillGuitar (block, t);
+            processor->processBlock (block, midi);
+        }
     };
 
     // Warm every road up first: the convolution engines load their responses on their
@@ -111,6 +123,10 @@ TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
             worstBlockMs = std::max (worstBlockMs, ms);
         }
         EXPECT_EQ (allocations, 0) << "first allocation on the road: " << road.name;
+        if (! road.looperCommands.empty())
+        {
+            EXPECT_EQ (processor->looperState.load(), road.looperState) << road.name;
+        }
     }
     release = true;
     holder.join();
