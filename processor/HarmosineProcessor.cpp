@@ -22,8 +22,14 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        referenceCurve = parseToneProfile (0);
+        statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
+    }
     liveModels = std::make_unique<ModelBank> (false);
     offlineModels = std::make_unique<ModelBank> (false);
+    chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.
     toneLevelTrimDb (0, false);

@@ -13,6 +13,7 @@
 #include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
+#include "processor/ToneSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -96,6 +97,12 @@ public:
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
     juce::var approvedProposalSound (int tone) const;
+
+    // Tone selection (ToneSelection.cpp), message thread: writes a song tone's rig into the
+    // parameters, never the session settings; refused while learning and in amp mode.
+    void selectTone (int tone);
+    void chooseDefaultTone();
+    ToneRigSources toneRigSources = embeddedToneRigSources();
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;
