@@ -281,7 +281,7 @@ TEST_F (ToneSelection, LaterSourcesWinAndSessionKeysNeverChange)
     }
 }
 
-TEST_F (ToneSelection, ShippedRigOverridesReachTheirLiveCutTones)
+TEST_F (ToneSelection, ShippedRigDocumentsReachTheirTones)
 {
     const struct
     {
@@ -289,7 +289,8 @@ TEST_F (ToneSelection, ShippedRigOverridesReachTheirLiveCutTones)
         const char* id;
         float value;
     } cases[] = { { 122, "presence", 0.46f }, { 122, "eq2200", 1.5f }, { 125, "treble", 0.48f }, { 125, "eq6500", -1.0f },
-                  { 124, "treble", toneTable[124].treble }, { 124, "eq6500", 0.0f } };
+                  { 124, "treble", toneTable[124].treble }, { 124, "eq6500", 0.0f },
+                  { 126, "duration", 2.0f } }; // the own rig's learn window covers the whole intro
     for (const auto& c : cases)
     {
         processor->selectTone (c.tone);
