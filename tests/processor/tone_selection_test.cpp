@@ -440,3 +440,24 @@ TEST (ToneDefaultTables, EachEntryKeysOneRowInRowOrder)
         EXPECT_EQ (matches, 1) << k;
     }
 }
+
+TEST (ToneRigDocuments, KeptDocumentsAreParsedOnceAcrossThreadsAndFamilyRigsAfresh)
+{
+    const auto sources = embeddedToneRigSources();
+    for (const auto& kept : { sources.rigOverrides, sources.ownRigDocument, sources.reverbCompanions })
+    {
+        std::vector<const juce::DynamicObject*> seen (8, nullptr);
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < seen.size(); ++k)
+            threads.emplace_back ([&, k] { seen[k] = kept().getDynamicObject(); });
+        for (auto& thread : threads)
+            thread.join();
+        ASSERT_NE (seen[0], nullptr);
+        for (const auto* object : seen)
+            EXPECT_EQ (object, seen[0]);
+        EXPECT_EQ (kept().getDynamicObject(), seen[0]);
+    }
+    const auto first = sources.profileDocument (186), second = sources.profileDocument (186);
+    ASSERT_TRUE (first["rig"]["parameters"].isObject());
+    EXPECT_NE (first.getDynamicObject(), second.getDynamicObject());
+}
