@@ -76,5 +76,5 @@ juce::var AmpPresetFiles::read (const juce::File& file, bool& missingOrTooLarge)
     if (stream.readIntoMemoryBlock (bytes, maximumFileBytes + 1) > (size_t) maximumFileBytes)
         return {};
     missingOrTooLarge = false;
-    return storedJson::parse (bytes.toString());
+    return storedJson::parse (bytes.getData(), bytes.getSize());
 }

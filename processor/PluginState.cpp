@@ -169,9 +169,7 @@ void HarmosineProcessor::restoreSessionControls (const juce::var& storedParamete
 void HarmosineProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     levelsValid.exchange (false);
-    const auto text = data != nullptr && sizeInBytes > 0 ? juce::String::fromUTF8 (static_cast<const char*> (data), sizeInBytes)
-                                                          : juce::String();
-    const auto state = storedJson::parse (text);
+    const auto state = storedJson::parse (data, (size_t) juce::jmax (0, sizeInBytes));
     const auto storedParameters = propertyOf (state, "parameters");
 
     restoreSessionControls (storedParameters);

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -11,25 +12,29 @@
 // a damaged file could otherwise provoke.
 namespace storedJson
 {
-// The parser recurses once per nesting level, so a damaged file of a million brackets would
-// exhaust the stack: deeper documents than any the system writes parse as nothing.
-inline juce::var parse (const juce::String& text)
+// Parses stored bytes as UTF-8 JSON text, up to the first zero byte. JUCE's parser walks its
+// text without bounds, so bytes that are not UTF-8 (which JUCE copies unchecked) would lead it
+// past the end, and it recurses once per nesting level, so a damaged file of a million brackets
+// would exhaust the stack: both parse as nothing.
+inline juce::var parse (const void* data, size_t size)
 {
+    if (data == nullptr)
+        return {};
+    const auto* bytes = static_cast<const char*> (data);
+    size = (size_t) (std::find (bytes, bytes + size, '\0') - bytes);
+    if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return {};
+
     constexpr int maximumDepth = 64;
     int depth = 0;
-    bool inString = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < size; ++i)
     {
-        const auto c = *p;
+        const char c = bytes[i];
         if (inString)
         {
-            if (c == '\\')
-            {
-                if ((++p).isEmpty())
-                    break;
-            }
-            else if (c == '"')
-                inString = false;
+            inString = escaped || c != '"';
+            escaped = ! escaped && c == '\\';
         }
         else if (c == '"')
             inString = true;
@@ -38,7 +43,7 @@ inline juce::var parse (const juce::String& text)
         else if (c == ']' || c == '}')
             --depth;
     }
-    return juce::JSON::parse (text);
+    return juce::JSON::parse (juce::String::fromUTF8 (bytes, (int) size));
 }
 
 // False when the value, read as a float, is not finite.

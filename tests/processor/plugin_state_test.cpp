@@ -174,4 +174,15 @@ TEST_F (PluginState, DamagedDocumentsRestoreLikeAnEmptyOne)
     }
     processor->setStateInformation (nullptr, 0);
     EXPECT_FALSE (processor->ampMode.load());
+
+    // Raw bytes: text that is not UTF-8 is not JSON; a zero byte ends the text.
+    const std::string valid = R"({"parameters": {"output": -12}})";
+    for (const auto& [bytes, output] : { std::pair<std::string, float> { valid + "\xff\xfe\xff", -2.0f },
+                                         std::pair<std::string, float> { "{\"a\": \"\xc3\"}" + valid, -2.0f },
+                                         std::pair<std::string, float> { valid + std::string (1, '\0') + "\xff[[[", -12.0f } })
+    {
+        setPlain ("output", -2);
+        processor->setStateInformation (bytes.data(), (int) bytes.size());
+        EXPECT_NEAR (processor->getParameterValue ("output"), output, 1e-3f) << bytes;
+    }
 }
