@@ -10,8 +10,10 @@
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
 #include "library/ToneTable.h"
+#include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
+#include "processor/ToneSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,6 +86,24 @@ public:
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
 
+    // Level calibration (LevelCalibration.cpp, CaptureLevel.cpp): the current tone's trim, the
+    // trim the output stage applies, and the level measurement of a rendered capture (NaN when
+    // it cannot be measured or the analysis thread is asked to stop).
+    float toneTrimDb() const noexcept;
+    float calibratedOutputTrimDb() const noexcept;
+    float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
+                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+
+    // Approved proposal sounds (AuditionProposals.cpp), message thread.
+    bool isAuditionProposalApplicable (int index) const;
+    juce::var approvedProposalSound (int tone) const;
+
+    // Tone selection (ToneSelection.cpp), message thread: writes a song tone's rig into the
+    // parameters, never the session settings; refused while learning and in amp mode.
+    void selectTone (int tone);
+    void chooseDefaultTone();
+    ToneRigSources toneRigSources = embeddedToneRigSources();
+
     // Saved state and sound snapshots (JSON, message thread). A snapshot holds every parameter
     // except the session controls; applying one migrates the keys older documents lack.
     juce::var createStateObject() const;
@@ -120,6 +140,7 @@ public:
     std::atomic<bool> stopCaptureRequested { false };
     std::atomic<float> captureStability { 0.0f };
     std::atomic<bool> levelMatching { true }, levelsValid { false };
+    LevelMatchResults levelResults;
 
     // Learn state: 0 idle, 1 armed, 2 capturing, 3 captured, 4 analysing, 5 applying the
     // cached performance to a newly chosen tone.
@@ -161,7 +182,11 @@ private:
     {
         bool diRecording = false;
         bool diFit = false; // resource id begins with "DIFit_"
+        bool library = false;
+        ToneLevelFamily levelFamily = ToneLevelFamily::ordinary;
     };
+
+    ToneTrimConditions toneTrimConditions (int tone) const noexcept;
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
