@@ -1,6 +1,7 @@
 #include "processor/HarmosineProcessor.h"
 
 #include "processor/ParameterLayout.h"
+#include "processor/ToneSelection.h"
 
 namespace
 {
@@ -66,13 +67,31 @@ bool HarmosineProcessor::setAmpMode (bool on)
         return true;
     }
 
+    const int tone = currentTone.load();
     if (storedSound.isObject())
         applyParameterObject (storedSound);
+    else
+        selectTone (tone);
+    refreshStaleSongRig (tone);
+    installProfileCurve (parseToneProfile (tone));
+
     const bool reapply = cachedPerformanceAvailable.load();
     applyCachedRequested.exchange (reapply);
     setStatusText (reapply ? "Song mode. Reapplying your session calibration..."
                            : "Song mode. Choose a tone or learn your guitar.");
     return true;
+}
+
+// Song sounds stored by earlier versions of these two rows miss their clean preamp or carry an
+// old equaliser: the row's current rig replaces them.
+void HarmosineProcessor::refreshStaleSongRig (int tone)
+{
+    const auto value = [this] (const char* id) { return getParameterValue (id); };
+    if ((tone == 187 || tone == 189) && value ("ampOn") > 0.5f && (int) value ("amp") == 2 && value ("cleanGain") == 0.0f)
+        selectTone (tone);
+    if (tone == 189 && value ("cleanGain") > 0.0f && value ("cleanLowpass") == 0.0f && value ("gEq8000") > 7.0f
+        && value ("gEq4000") > 7.0f)
+        selectTone (189);
 }
 
 void HarmosineProcessor::setAmpVoice (int voice)

@@ -216,6 +216,7 @@ private:
     // Writes a plain value through the parameter's range (clamped, snapped), without a gesture.
     void writePlainValue (const juce::String& parameterId, float plainValue);
     void restoreSessionControls (const juce::var& storedParameters);
+    void refreshStaleSongRig (int tone); // song mode, after a stored song sound was applied
 
     friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 

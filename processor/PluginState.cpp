@@ -2,6 +2,9 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/StoredJson.h"
+#include "processor/ToneSelection.h"
+
+#include "library/ReleaseCatalog.h"
 
 #include <cmath>
 
@@ -115,7 +118,7 @@ void HarmosineProcessor::applyParameterObject (const juce::var& object)
 
     for (const char* id : { "cleanGain", "cleanLowpass", "doublerAdditive" })
         migrateNormalised (id, 0.0f);
-    for (const char* id : { "gEq31", "gEq62", "gEq125", "gEq250", "gEq500", "gEq1000", "gEq2000", "gEq4000", "gEq8000", "gEq16000" })
+    for (const char* id : graphicEqParameterIds)
         migratePlain (id, 0.0f);
     for (auto* base : getParameters())
         if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base))
@@ -171,18 +174,77 @@ void HarmosineProcessor::setStateInformation (const void* data, int sizeInBytes)
     levelsValid.exchange (false);
     const auto state = storedJson::parse (data, (size_t) juce::jmax (0, sizeInBytes));
     const auto storedParameters = propertyOf (state, "parameters");
+    const int tone = storedJson::readInteger (propertyOf (state, "tone"), 0);
 
-    restoreSessionControls (storedParameters);
+    if (tone < 0 || tone >= toneCount || ! isListedTone (tone))
+    {
+        restoreSessionControls (storedParameters);
+        {
+            const juce::ScopedLock lock (processorLock);
+            songSound = juce::var();
+            ampSound = juce::var();
+        }
+        ampMode.exchange (false);
+        cancelLearningRequested.exchange (true);
+        cachedPerformanceAvailable.exchange (false);
+        matchValid.exchange (false);
+        learnState.exchange (0);
+        learnProgress.exchange (0.0f);
+        chooseDefaultTone();
+        metronomeResetRequested.exchange (true);
+        return;
+    }
+
+    for (const char* id : { "gateOn", "cleanGain", "cleanLowpass", "metronomeBeats", "metronomeUnit", "metronomeAccent" })
+        if (! hasProperty (storedParameters, id))
+            if (auto* parameter = parameters.getParameter (id))
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    levelMatching.exchange (storedJson::readBool (propertyOf (state, "levelMatching"), true));
+    const bool inAmpStudio = storedJson::readBool (propertyOf (state, "ampMode"), false);
+    ampMode.exchange (inAmpStudio);
+    ampVoice.exchange (juce::jlimit (0, 4, storedJson::readInteger (propertyOf (state, "ampVoice"), 0)));
     {
         const juce::ScopedLock lock (processorLock);
-        songSound = juce::var();
-        ampSound = juce::var();
+        songSound = propertyOf (state, "songSound");
+        ampSound = propertyOf (state, "ampSound");
     }
-    ampMode.exchange (false);
+
+    if (! hasProperty (storedParameters, "globalBpm"))
+    {
+        float bpm = 120.0f;
+        if (hasProperty (storedParameters, "manualBpm"))
+            readFiniteFloat (propertyOf (storedParameters, "manualBpm"), bpm);
+        writePlainValue ("globalBpm", bpm);
+    }
+    applyParameterObject (storedParameters);
+
+    currentTone.exchange (tone);
+    installProfileCurve (parseToneProfile (tone));
+
+    // Learning starts afresh; the audio thread rewinds the capture itself when one is armed.
     cancelLearningRequested.exchange (true);
-    cachedPerformanceAvailable.exchange (false);
     matchValid.exchange (false);
+    cachedPerformanceAvailable.exchange (false);
     learnState.exchange (0);
     learnProgress.exchange (0.0f);
+    capturedSamples.exchange (0);
+    for (auto& row : matchTable)
+        for (auto& gain : row)
+            gain.exchange (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        liveCurve = ProfileCurve();
+    }
+
+    if (inAmpStudio)
+    {
+        setStatusText ("Your custom amp sound restored. Ready to play.");
+    }
+    else
+    {
+        setStatusText (getToneName (tone) + " restored. Play once to calibrate all tones.");
+        refreshStaleSongRig (tone);
+    }
     metronomeResetRequested.exchange (true);
 }

@@ -27,6 +27,7 @@ public:
     using ProcessorFixture::processor;
     using ProcessorFixture::setPlain;
     float value (const char* id) const { return processor->getParameterValue (id); }
+    int counted() const { return processor->calibrationCounter.load() - counterAtStart; }
     juce::String snapshotText() const { return juce::JSON::toString (processor->createSoundSnapshot(), true); }
 
     // Gives the first two pedal slots different values in every field (slot 0 below a half,
@@ -48,6 +49,8 @@ public:
     {
         return processor->parameters.getParameter (pedalSlotParameterId (slot, slotFields[field]))->getValue();
     }
+
+    int counterAtStart = 0;
 };
 
 TEST_F (AmpStudio, EdgeCases)
@@ -65,7 +68,7 @@ TEST_F (AmpStudio, EdgeCases)
           [] (AmpStudio& t, const GestureCounter&) {
               EXPECT_FALSE (t.processor->ampMode.load());
               EXPECT_NEAR (t.value ("drive"), 0.31f, 1e-3f);
-              EXPECT_EQ (t.processor->calibrationCounter.load(), 0);
+              EXPECT_EQ (t.counted(), 0);
           } },
         { "the first entry loads the clean voice and empties the status",
           [] (AmpStudio& t) { t.processor->setStatusText ("before"); EXPECT_TRUE (t.processor->setAmpMode (true)); },
@@ -85,7 +88,7 @@ TEST_F (AmpStudio, EdgeCases)
                               EXPECT_TRUE (t.processor->setAmpMode (true)); t.processor->setAmpMode (false); },
           [] (AmpStudio& t, const GestureCounter&) {
               EXPECT_NEAR (t.value ("drive"), 0.41f, 1e-3f);
-              EXPECT_EQ (t.processor->calibrationCounter.load(), 3); // enter, its voice, leave
+              EXPECT_EQ (t.counted(), 3); // enter, its voice, leave
           } },
         { "leaving and entering again restores the amp sound exactly",
           [] (AmpStudio& t) {
@@ -100,6 +103,36 @@ TEST_F (AmpStudio, EdgeCases)
               EXPECT_EQ (t.snapshotText(), left);
           },
           [] (AmpStudio& t, const GestureCounter&) { EXPECT_EQ (t.processor->getStatusText(), ""); } },
+        { "leaving names the song mode and re-installs the tone's profile",
+          [] (AmpStudio& t) { t.processor->setAmpMode (true); t.processor->setAmpMode (false); },
+          [] (AmpStudio& t, const GestureCounter&) {
+              EXPECT_FALSE (t.processor->ampMode.load());
+              EXPECT_EQ (t.processor->getStatusText(), "Song mode. Choose a tone or learn your guitar.");
+              EXPECT_EQ (t.processor->getReferenceCurve().name, getToneName (t.processor->currentTone.load()));
+              EXPECT_FALSE (t.processor->applyCachedRequested.load());
+          } },
+        { "leaving with a cached performance asks to re-apply it",
+          [] (AmpStudio& t) { t.processor->setAmpMode (true); t.processor->cachedPerformanceAvailable.exchange (true);
+                              t.processor->setAmpMode (false); },
+          [] (AmpStudio& t, const GestureCounter&) {
+              EXPECT_EQ (t.processor->getStatusText(), "Song mode. Reapplying your session calibration...");
+              EXPECT_TRUE (t.processor->applyCachedRequested.load());
+          } },
+        { "leaving without a stored song sound selects the current tone",
+          [] (AmpStudio& t) {
+              const auto tone = juce::String (t.processor->currentTone.load());
+              const juce::String state = R"({"tone": )" + tone + R"(, "ampMode": true, "parameters": {"drive": 0.05}})";
+              t.processor->setStateInformation (state.toRawUTF8(), (int) state.getNumBytesAsUTF8());
+              ASSERT_NEAR (t.value ("drive"), 0.05f, 1e-3f);
+              t.processor->setAmpMode (false);
+          },
+          [] (AmpStudio& t, const GestureCounter&) {
+              const float left = t.value ("drive");
+              EXPECT_EQ (t.processor->getStatusText(), "Song mode. Choose a tone or learn your guitar.");
+              t.processor->selectTone (t.processor->currentTone.load());
+              EXPECT_NEAR (left, t.value ("drive"), 1e-3f);
+              EXPECT_GT (left, 0.1f);
+          } },
         { "voice 9 loads voice 4",
           [] (AmpStudio& t) { t.processor->setAmpMode (true); t.setPlain ("cleanGain", 20); t.processor->setAmpVoice (9); },
           [] (AmpStudio& t, const GestureCounter&) {
@@ -140,12 +173,12 @@ TEST_F (AmpStudio, EdgeCases)
               EXPECT_EQ (t.value ("amp"), 0.0f);
               EXPECT_EQ (t.processor->ampVoice.load(), 0);
               EXPECT_EQ (t.processor->getStatusText(), "Clean tube selected.");
-              EXPECT_EQ (t.processor->calibrationCounter.load(), 1);
+              EXPECT_EQ (t.counted(), 1);
           } },
         { "a model while learning is refused",
-          [] (AmpStudio& t) { t.processor->learnState.exchange (2); t.processor->selectAmpModel (7); },
+          [] (AmpStudio& t) { t.setPlain ("amp", 4); t.processor->learnState.exchange (2); t.processor->selectAmpModel (7); },
           [] (AmpStudio& t, const GestureCounter& gestures) {
-              EXPECT_EQ (t.value ("amp"), 1.0f);
+              EXPECT_EQ (t.value ("amp"), 4.0f);
               EXPECT_EQ (gestures.begun, 0);
           } },
     };
@@ -153,6 +186,7 @@ TEST_F (AmpStudio, EdgeCases)
     {
         SCOPED_TRACE (c.name);
         SetUp();
+        counterAtStart = processor->calibrationCounter.load();
         GestureCounter gestures;
         processor->juce::AudioProcessor::addListener (&gestures);
         c.act (*this);

@@ -1,5 +1,7 @@
 #include "support/ProcessorFixture.h"
 
+#include "library/ToneTable.h"
+
 #include <cmath>
 
 namespace
@@ -122,40 +124,136 @@ TEST_F (PluginState, ApplyingSomethingOtherThanAnObjectChangesNothing)
     EXPECT_EQ (stateText (*processor), before);
 }
 
-// Documents that name no listed tone keep only the session controls, clear both snapshots and
-// leave amp studio.
-TEST_F (PluginState, RestoreOfAnUnlistedToneKeepsOnlyTheSessionControls)
+TEST_F (PluginState, RoundTripGivesTheSameTextInBothModes)
 {
-    const juce::String sessionParameters
-        = R"("input": 6, "output": -20, "source": 2, "mode": 0, "gate": -40, "gateOn": 1, "amount": 0.5,
-             "transpose": -3, "link": 0.25, "globalBpm": 90, "metronomeBeats": 7, "metronomeUnit": 2,
-             "metronomeAccent": 1, "drive": 0.11, "duration": 0)";
-    for (const juce::String tone : { "-1", "500" })
+    setPlain ("drive", 0.31f);
+    setPlain ("input", 4.5f);
+    setPlain ("metronomeBeats", 7);
+    processor->levelMatching.exchange (false);
+    for (const bool ampStudio : { false, true })
     {
-        SetUp();
-        processor->ampMode.exchange (true);
-        processor->matchValid.exchange (true);
-        processor->learnState.exchange (3);
-        setPlain ("drive", 0.77f);
-        setPlain ("duration", 2);
-        restore (*processor, R"({"tone": )" + tone + R"(, "ampMode": true, "ampSound": {"drive": 0.2},
-                 "songSound": {"drive": 0.3}, "parameters": {)" + sessionParameters + "}}");
+        if (ampStudio)
+        {
+            ASSERT_TRUE (processor->setAmpMode (true));
+            processor->setAmpVoice (2);
+            setPlain ("micALevel", -6.0f);
+        }
+        const auto saved = stateText (*processor);
+        HarmosineProcessor fresh;
+        restore (fresh, saved);
+        EXPECT_EQ (stateText (fresh), saved) << (ampStudio ? "amp studio" : "song mode");
 
-        const std::pair<const char*, float> kept[] {
-            { "input", 6 }, { "output", -20 }, { "source", 2 }, { "mode", 0 }, { "gate", -40 }, { "gateOn", 1 },
-            { "amount", 0.5f }, { "transpose", -3 }, { "link", 0.25f }, { "globalBpm", 90 }, { "metronomeBeats", 7 },
-            { "metronomeUnit", 2 }, { "metronomeAccent", 1 }, { "duration", 2 },
-        };
-        for (const auto& [id, value] : kept)
-            EXPECT_NEAR (processor->getParameterValue (id), value, 1e-3f) << tone << ": " << id;
-        EXPECT_NE (processor->getParameterValue ("drive"), 0.11f) << tone;
-        EXPECT_FALSE (processor->ampMode.load());
-        EXPECT_FALSE (processor->matchValid.load());
-        EXPECT_EQ (processor->learnState.load(), 0);
-        EXPECT_TRUE (processor->cancelLearningRequested.load());
-        EXPECT_TRUE (processor->metronomeResetRequested.load());
+        // The song sound stored on entering amp studio survives the restore and comes back on leaving.
+        if (ampStudio)
+        {
+            ASSERT_TRUE (fresh.setAmpMode (false));
+            EXPECT_NEAR (fresh.getParameterValue ("drive"), 0.31f, 1e-3f);
+            EXPECT_EQ (fresh.currentTone.load(), processor->currentTone.load());
+        }
+    }
+}
+
+// A learnt match is session state: a restore always starts learning afresh.
+TEST_F (PluginState, RestoreResetsLearning)
+{
+    const auto saved = stateText (*processor);
+    processor->matchValid.exchange (true);
+    processor->cachedPerformanceAvailable.exchange (true);
+    processor->learnState.exchange (3);
+    processor->learnProgress.exchange (0.5f);
+    processor->matchTable[0][5].exchange (4.0f);
+    restore (*processor, saved);
+    EXPECT_FALSE (processor->matchValid.load());
+    EXPECT_FALSE (processor->cachedPerformanceAvailable.load());
+    EXPECT_EQ (processor->learnState.load(), 0);
+    EXPECT_EQ (processor->learnProgress.load(), 0.0f);
+    EXPECT_EQ (processor->matchTable[0][5].load(), 0.0f);
+    EXPECT_TRUE (processor->cancelLearningRequested.load());
+    EXPECT_TRUE (processor->metronomeResetRequested.load());
+    EXPECT_FALSE (processor->levelsValid.load());
+}
+
+TEST_F (PluginState, RestoreCases)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String json;
+        int tone;
+        bool ampMode;
+        int ampVoice;
+        juce::String status;            // empty: the default tone's selection message
+        bool snapshotsKept;
+        std::vector<std::pair<const char*, float>> expected;
+    };
+    const juce::String defaultStatus = getToneName (121) + " restored. Play once to calibrate all tones.";
+    const juce::String session = R"("input": 6, "output": -20, "source": 2, "mode": 0, "gate": -40, "gateOn": 1,
+        "amount": 0.5, "transpose": -3, "link": 0.25, "globalBpm": 90, "metronomeBeats": 7, "metronomeUnit": 2,
+        "metronomeAccent": 1, "drive": 0.11, "duration": 0)";
+    const std::vector<std::pair<const char*, float>> sessionKept {
+        { "input", 6 }, { "output", -20 }, { "source", 2 }, { "mode", 0 }, { "gate", -40 }, { "gateOn", 1 },
+        { "amount", 0.5f }, { "transpose", -3 }, { "link", 0.25f }, { "metronomeBeats", 7 },
+        { "metronomeUnit", 2 }, { "metronomeAccent", 1 }, { "duration", 2 },
+        { "globalBpm", 145 }, // restored, then replaced by the default tone's own tempo
+    };
+    const juce::String snapshots = R"("songSound": {"drive": 0.3}, "ampSound": {"drive": 0.2})";
+    const std::vector<Case> cases {
+        { "listed tone in amp studio", R"({"tone": 121, "ampMode": true, "ampVoice": 3, )" + snapshots + R"(, "parameters": {"drive": 0.44}})",
+          121, true, 3, "Your custom amp sound restored. Ready to play.", true, { { "drive", 0.44f } } },
+        { "listed tone in song mode", R"({"tone": 183, )" + snapshots + R"(, "levelMatching": false, "parameters": {"drive": 0.44}})",
+          183, false, 0, getToneName (183) + " restored. Play once to calibrate all tones.", true, { { "drive", 0.44f } } },
+        { "tone -1", R"({"tone": -1, "ampMode": true, )" + snapshots + R"(, "parameters": {)" + session + "}}",
+          121, false, 0, {}, false, sessionKept },
+        { "tone 500", R"({"tone": 500, "ampMode": true, )" + snapshots + R"(, "parameters": {)" + session + "}}",
+          121, false, 0, {}, false, sessionKept },
+        { "unlisted tone 185", R"({"tone": 185, "ampMode": true, )" + snapshots + "}", 121, false, 0, {}, false, {} },
+        { "not JSON", "{ not json", 121, false, 0, {}, false, { { "duration", 2 } } },
+        { "older document: tempo from the delay tempo", R"({"tone": 121, "parameters": {"manualBpm": 90, "delay": 0.3}})",
+          121, false, 0, defaultStatus, false,
+          { { "globalBpm", 90 }, { "delayOn", 1 }, { "pedalSlotCount", 4 }, { "micBType", 8 }, { "micAPosition", 0.4f },
+            { "gateOn", 0 }, { "cleanGain", 0 }, { "metronomeBeats", 4 }, { "metronomeUnit", 1 }, { "metronomeAccent", 0 } } },
+        { "older document without any tempo", R"({"tone": 121, "parameters": {"delay": 0}})", 121, false, 0, defaultStatus, false,
+          { { "globalBpm", 120 }, { "delayOn", 0 } } },
+        { "voice above 4", R"({"tone": 121, "ampMode": true, "ampVoice": 9})", 121, true, 4,
+          "Your custom amp sound restored. Ready to play.", false, {} },
+        { "voice below 0", R"({"tone": 121, "ampMode": true, "ampVoice": -2})", 121, true, 0,
+          "Your custom amp sound restored. Ready to play.", false, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SetUp();
+        ASSERT_TRUE (processor->setAmpMode (true));
+        processor->levelMatching.exchange (true);
+        for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
+                 { "drive", 0.77f }, { "duration", 2 }, { "gateOn", 1 }, { "cleanGain", 12 }, { "metronomeBeats", 9 },
+                 { "metronomeUnit", 3 }, { "metronomeAccent", 1 }, { "globalBpm", 200 }, { "pedalSlotCount", 9 },
+                 { "micBType", 2 }, { "micAPosition", 0.9f } })
+            setPlain (id, value);
+        restore (*processor, c.json);
+
+        EXPECT_EQ (processor->currentTone.load(), c.tone);
+        EXPECT_EQ (processor->ampMode.load(), c.ampMode);
+        EXPECT_EQ (processor->ampVoice.load(), c.ampVoice);
+        if (c.status.isNotEmpty())
+            EXPECT_EQ (processor->getStatusText(), c.status);
+        else
+            EXPECT_TRUE (processor->getStatusText().startsWith (getToneName (121) + " selected."));
+        EXPECT_EQ (processor->getReferenceCurve().name, getToneName (c.tone));
+        EXPECT_EQ (processor->levelMatching.load(), ! c.json.contains ("\"levelMatching\": false"));
+        for (const auto& [id, value] : c.expected)
+            EXPECT_NEAR (processor->getParameterValue (id), value, 1e-3f) << id;
+
         const auto state = parseObject (stateText (*processor));
-        EXPECT_TRUE (state["ampSound"].isVoid()) << tone;
+        const auto stored = state[c.ampMode ? "songSound" : "ampSound"];
+        if (c.snapshotsKept)
+        {
+            EXPECT_EQ (juce::JSON::toString (stored, true), juce::String (c.ampMode ? R"({"drive": 0.3})" : R"({"drive": 0.2})"));
+        }
+        else if (c.status.isEmpty())
+        {
+            EXPECT_TRUE (stored.isVoid());
+        }
     }
 }
 
