@@ -9,6 +9,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
@@ -120,6 +121,11 @@ public:
     juce::Array<juce::File> listPresets (const juce::File& folder) const;
     juce::Result savePreset (const juce::String& name, const juce::File& folder);
     juce::Result loadPreset (const juce::File& file);
+
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;
