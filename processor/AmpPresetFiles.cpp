@@ -2,6 +2,8 @@
 
 #include "processor/StoredJson.h"
 
+#include "library/AtomicTextFile.h"
+
 #include <algorithm>
 
 juce::File getPresetFolder()
@@ -50,17 +52,9 @@ bool AmpPresetFiles::holdsName (const juce::String& name) const
 
 bool AmpPresetFiles::writeNew (const juce::String& name, const juce::String& jsonText) const
 {
+    // Another window may have saved this name since it was checked: a preset is never replaced.
     const auto target = fileFor (name);
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (! stream.openedOk() || ! stream.writeText (jsonText, false, false, "\r\n"))
-            return false;
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-    return ! target.exists() && temporary.overwriteTargetFileWithTemporary();
+    return ! target.exists() && replaceFileWithTextAtomically (target, jsonText, "\r\n");
 }
 
 juce::var AmpPresetFiles::read (const juce::File& file, bool& missingOrTooLarge)

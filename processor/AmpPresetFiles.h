@@ -27,9 +27,8 @@ public:
     bool holdsName (const juce::String& name) const; // ignoring letter case
     juce::File fileFor (const juce::String& name) const { return folder.getChildFile (name + ".snamp"); }
 
-    // Writes a new preset through a temporary file beside it, with "\r\n" line ends and no
-    // byte-order mark; false, leaving no file behind, when any step fails or the name was taken
-    // meanwhile.
+    // Writes a new preset through a checked temporary file beside it, with "\r\n" line ends and
+    // no byte-order mark; false, leaving no file behind, when any step fails or the name is taken.
     bool writeNew (const juce::String& name, const juce::String& jsonText) const;
 
     // The parsed document (void when it is not JSON). `missingOrTooLarge` is set, and nothing is

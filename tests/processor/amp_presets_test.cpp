@@ -242,7 +242,7 @@ TEST_F (AmpPresets, RefusedPresetsChangeNothing)
 
 TEST_F (AmpPresets, FailedWritesLeaveNoFileBehind)
 {
-    // The target name is taken by a folder, so the final step cannot put the file there.
+    // The name is taken on disk (by a folder here, which listing skips): nothing is written.
     ASSERT_TRUE (folder.getChildFile ("Blocked.snamp").createDirectory().wasOk());
     EXPECT_EQ (processor->savePreset ("Blocked", folder).getErrorMessage(),
                "Could not write the preset. Check the presets folder permissions.");
