@@ -206,6 +206,8 @@ TEST_F (PluginState, RestoreCases)
           121, false, 0, {}, false, sessionKept },
         { "tone 500", R"({"tone": 500, "ampMode": true, )" + snapshots + R"(, "parameters": {)" + session + "}}",
           121, false, 0, {}, false, sessionKept },
+        { "no tone: row 0, which is not listed", R"({"ampMode": true, )" + snapshots + R"(, "parameters": {)" + session + "}}",
+          121, false, 0, {}, false, sessionKept },
         { "unlisted tone 185", R"({"tone": 185, "ampMode": true, )" + snapshots + "}", 121, false, 0, {}, false, {} },
         { "not JSON", "{ not json", 121, false, 0, {}, false, { { "duration", 2 } } },
         { "older document: tempo from the delay tempo", R"({"tone": 121, "parameters": {"manualBpm": 90, "delay": 0.3}})",
