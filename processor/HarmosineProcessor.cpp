@@ -53,9 +53,6 @@ juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HarmosineProcessor::setStateInformation (const void*, int) {}
-
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.getMainInputChannelSet();
