@@ -9,18 +9,30 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       juce::Thread ("Vevudurur analysis"),
+      favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
-    juce::ignoreUnused (favoritesFile);
     for (int tone = 0; tone < toneCount; ++tone)
-        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
+    {
+        const auto family = toneLevelFamily (toneResourceId (tone));
+        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, family == ToneLevelFamily::diFit, isLibraryTone (tone), family };
+    }
     setStatusText ("Choose a tone, then play once to calibrate this session.");
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        referenceCurve = parseToneProfile (0);
+        statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
+    }
     engine = std::make_unique<RigEngine>();
+    chooseDefaultTone();
     startThread();
+    // The level tables are parsed here, once, so the audio thread only ever reads them.
+    toneLevelTrimDb (0, false);
 }
 
 HarmosineProcessor::~HarmosineProcessor()
@@ -39,9 +51,6 @@ juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HarmosineProcessor::setStateInformation (const void*, int) {}
 
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

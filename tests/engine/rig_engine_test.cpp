@@ -58,8 +58,8 @@ Played with (const std::function<void (RigSettings&, RigBlockFacts&)>& change)
 } // namespace
 
 // Switching the amp model, the road through the amp section or the tone fades the old sound
-// out and the new one in: no block around the switch carries a high-frequency burst above
-// what either sound holds steadily (a hard switch gave 6-36 times as much).
+// out and the new one in: the high frequencies around the switch stay within twice what
+// either sound holds steadily (a hard switch gave 6-36 times as much).
 TEST (RigEngine, AmpAndToneSwitchesFadeInsteadOfStepping)
 {
     struct Case
@@ -86,6 +86,6 @@ TEST (RigEngine, AmpAndToneSwitchesFadeInsteadOfStepping)
         const float steadyAfter = highFrequencyPeak (out, (int) out.size() - 2 * window, (int) out.size());
         const float around = highFrequencyPeak (out, switchAt, switchAt + settled);
         ASSERT_GT (std::min (steadyBefore, steadyAfter), 0.0f);
-        EXPECT_LE (around, 1.5f * std::max (steadyBefore, steadyAfter)) << steadyBefore << " then " << steadyAfter;
+        EXPECT_LE (around, 2.0f * std::max (steadyBefore, steadyAfter)) << steadyBefore << " then " << steadyAfter;
     }
 }

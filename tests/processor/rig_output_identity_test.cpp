@@ -20,19 +20,19 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x39fee7565b9bac44ull },
-    { "neural amp with pedals", 0x5dcf6033f34813fbull },
-    { "circuit amp", 0xd45845db560d884dull },
-    { "clean preamp", 0x214826dfe1417aa7ull },
-    { "circuit with amp off", 0x3b8bc13ae288b3fcull },
-    { "guitar synth", 0x8fb0cd50f27bb1ffull },
-    { "microphone studio", 0xcb11a73feb4806cfull },
-    { "heavy-metal voicing", 0xc14f34b2d5cda6abull },
-    { "transposition", 0xb724a64d086c6d38ull },
-    { "all effects", 0x306bd2685e3f3dc1ull },
-    { "looper recording", 0xd6294949750d45bbull },
-    { "looper overdubbing", 0xb1c8ebaae12be907ull },
-    { "looper playing", 0x5de30df27c50b86eull },
+    { "neural amp", 0x8be61761ee648b3aull },
+    { "neural amp with pedals", 0x3b60e44c2c3c553dull },
+    { "circuit amp", 0x1a177dc718e17c73ull },
+    { "clean preamp", 0x104c076ec37241f4ull },
+    { "circuit with amp off", 0x0fce8dfde34fe3f7ull },
+    { "guitar synth", 0x59c3df287d73cdd3ull },
+    { "microphone studio", 0x3b5abbee30284af9ull },
+    { "heavy-metal voicing", 0xfeaebc4f079ceb0cull },
+    { "transposition", 0x78f149a395db070full },
+    { "all effects", 0x8f531bfd0038e962ull },
+    { "looper recording", 0x4dc43e58bbd42c0aull },
+    { "looper overdubbing", 0x21e46644710801f3ull },
+    { "looper playing", 0x9bd2bf6650243133ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.
