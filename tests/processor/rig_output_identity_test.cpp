@@ -29,6 +29,7 @@ constexpr Expected expectedHashes[] = {
     { "microphone studio", 0x3b5abbee30284af9ull },
     { "heavy-metal voicing", 0xfeaebc4f079ceb0cull },
     { "transposition", 0x78f149a395db070full },
+    { "another cabinet", 0x8ee736429a8f6b9aull },
     { "all effects", 0x8f531bfd0038e962ull },
     { "looper recording", 0x4dc43e58bbd42c0aull },
     { "looper overdubbing", 0x21e46644710801f3ull },
