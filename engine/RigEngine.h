@@ -70,6 +70,7 @@ private:
     };
 
     void processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+    static void replaceNonFinite (juce::AudioBuffer<float>& buffer) noexcept;
     void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
     Road roadFor (const RigSettings& settings, int tone) const noexcept;
     Voice voiceFor (const RigSettings& settings, const RigBlockFacts& facts) const noexcept;
