@@ -56,7 +56,7 @@ void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSetting
         transpose (piece, facts.transposeSemitones);
         if (use == Use::live)
             chain->resetOnToneChange (s);
-        processAmpSection (piece, s, facts, use);
+        processVoices (piece, s, facts, use);
         if (use == Use::live)
             chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
     };
@@ -127,7 +127,7 @@ static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int
     return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
 }
 
-void RigEngine::processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
 {
     const Voice wanted = voiceFor (s, facts);
     if (! playedSincePrepare || wanted == playingVoice)
