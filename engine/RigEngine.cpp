@@ -30,22 +30,12 @@ int RigEngine::getLatencySamples() const noexcept
     return (int) chain->getOversampler().getLatencyInSamples();
 }
 
-void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
-{
-    processPiece (buffer, settings, facts, Use::live);
-}
-
-void RigEngine::processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
-{
-    processPiece (buffer, settings, facts, Use::captureRender);
-}
-
 void RigEngine::processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
 {
     chain->processPostEffects (buffer, settings, facts.matchGains, facts.matchActive);
 }
 
-void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
 {
     if (blockSize <= 0) // not prepared
         return;
@@ -54,11 +44,9 @@ void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSetting
     {
         replaceNonFinite (piece);
         transpose (piece, facts.transposeSemitones);
-        if (use == Use::live)
-            chain->resetOnToneChange (s);
-        processVoices (piece, s, facts, use);
-        if (use == Use::live)
-            chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
+        chain->resetOnToneChange (s);
+        processVoices (piece, s, facts);
+        chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
     };
 
     // Every buffer of the rig is sized for the prepared block: a longer one goes in pieces.
@@ -127,7 +115,7 @@ static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int
     return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
 }
 
-void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
 {
     const Voice wanted = voiceFor (s, facts);
     if (! playedSincePrepare || wanted == playingVoice)
@@ -136,7 +124,7 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
         playingVoice = wanted;
         playingSettings = s;
         playingFacts = facts;
-        processAmpRoads (buffer, s, facts, use);
+        processAmpRoads (buffer, s, facts);
         if (switchFade.isFadingIn())
             switchFade.apply (buffer, +1);
         return;
@@ -148,7 +136,7 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
     if (fadeOut > 0)
     {
         auto head = samplesOf (buffer, 0, fadeOut);
-        processAmpRoads (head, playingSettings, playingFacts, use);
+        processAmpRoads (head, playingSettings, playingFacts);
         switchFade.apply (head, -1);
     }
     if (switchFade.samplesToSilence() > 0)
@@ -158,12 +146,12 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
     if (fadeOut < numSamples)
     {
         auto rest = samplesOf (buffer, fadeOut, numSamples - fadeOut);
-        processAmpRoads (rest, s, facts, use);
+        processAmpRoads (rest, s, facts);
         switchFade.apply (rest, +1);
     }
 }
 
-void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
 {
     const int tone = facts.tone;
     switch (roadFor (s, tone))
@@ -179,8 +167,7 @@ void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSett
             chain->processWah (buffer, s);
             buffer.applyGain (decibelGainOrSilence (s.input));
             chain->processPedals (*models, *board, buffer, s, tone);
-            if (use == Use::live)
-                chain->processLowCut (buffer, s);
+            chain->processLowCut (buffer, s);
             models->process (s.amp, buffer, decibelGainOrSilence ((s.drive - 0.5f) * 12.0f));
             chain->processToneStack (buffer, s);
             if (s.cabOn)

@@ -42,22 +42,15 @@ public:
     // prepared size is taken in prepared-size pieces.
     void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
-    // Transposition and the amp section only, the way a learn capture is rendered: no tone
-    // reset, no post effects, and the neural road without the heavy-metal low cut.
-    void processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
-
     // The post effects alone, as a level measurement plays a rendered capture.
     void processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
     // Samples the rig delays its output by (the circuit path's oversampler).
     int getLatencySamples() const noexcept;
 
-    double getSampleRate() const noexcept { return chain->getSampleRate(); }
-    int getBlockSize() const noexcept { return blockSize; }
     const RigChain& getChain() const noexcept { return *chain; }
 
 private:
-    enum class Use { live, captureRender };
     enum class Road { synth, neural, clean, circuit };
 
     // What the amp section plays; a change of it fades out the old sound and fades in the new.
@@ -69,15 +62,14 @@ private:
         bool operator== (const Voice& other) const noexcept { return road == other.road && amp == other.amp && tone == other.tone; }
     };
 
-    void processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
     static void replaceNonFinite (juce::AudioBuffer<float>& buffer) noexcept;
     void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
     Road roadFor (const RigSettings& settings, int tone) const noexcept;
     Voice voiceFor (const RigSettings& settings, const RigBlockFacts& facts) const noexcept;
     // The amp section with the fade around a voice change: the old voice plays on with the
     // settings it had until it has faded out.
-    void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
-    void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+    void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+    void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
     std::unique_ptr<RigChain> chain;
     std::unique_ptr<ModelBank> models;
