@@ -30,11 +30,6 @@ int RigEngine::getLatencySamples() const noexcept
     return (int) chain->getOversampler().getLatencyInSamples();
 }
 
-void RigEngine::processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
-{
-    chain->processPostEffects (buffer, settings, facts.matchGains, facts.matchActive);
-}
-
 void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
 {
     if (blockSize <= 0) // not prepared

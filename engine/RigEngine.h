@@ -42,9 +42,6 @@ public:
     // prepared size is taken in prepared-size pieces.
     void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
-    // The post effects alone, as a level measurement plays a rendered capture.
-    void processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
-
     // Samples the rig delays its output by (the circuit path's oversampler).
     int getLatencySamples() const noexcept;
 
