@@ -214,6 +214,8 @@ void HarmosineEditor::buildEqPage()
         fader.slider.setColour (juce::Slider::textBoxTextColourId, faceplateText);
         fader.slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
         fader.slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+        // The attachment installs the parameter's own texts and default; ours follow it.
+        bind (fader, faderParameters[(size_t) i]);
         fader.slider.setNumDecimalPlacesToDisplay (1);
         fader.slider.setDoubleClickReturnValue (true, 0.0);
         fader.slider.setTitle ("Output EQ " + band);
@@ -221,7 +223,7 @@ void HarmosineEditor::buildEqPage()
         fader.label.setText (band, juce::dontSendNotification);
         fader.slider.textFromValueFunction = [] (double v) { return eqBandText (v); };
         fader.slider.valueFromTextFunction = [] (const juce::String& t) { return t.getDoubleValue(); };
-        bind (fader, faderParameters[(size_t) i]);
+        fader.slider.updateText();
         content.addChildComponent (fader.slider);
     }
     resetEqButton.setLookAndFeel (&resetLook);
@@ -243,6 +245,7 @@ void HarmosineEditor::buildKnobRow()
         knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         knob.label.setText (captions[k], juce::dontSendNotification);
         knob.slider.setTitle (captions[k]);
+        bind (knob, knobParameters[(size_t) k]);
         const bool tenths = rotary && k != delayKnob;
         knob.slider.setNumDecimalPlacesToDisplay (k == inputKnob || k == outputKnob || k == gateKnob || k == timeKnob ? 1 : 2);
         if (tenths)
@@ -261,7 +264,6 @@ void HarmosineEditor::buildKnobRow()
         }
         else if (k == driveKnob || k == pedalDriveKnob || k == pedalLevelKnob || k >= bassKnob)
             knob.slider.setLookAndFeel (&hardwareLook);
-        bind (knob, knobParameters[(size_t) k]);
         content.addChildComponent (knob.slider);
         content.addChildComponent (knob.label);
     }
@@ -269,6 +271,8 @@ void HarmosineEditor::buildKnobRow()
     // The gate reads "Off" while the gate itself is switched off.
     knobs[gateKnob].slider.textFromValueFunction = [this] (double v)
     { return gateToggle.button.getToggleState() ? juce::String (v, 1) + " dB" : juce::String ("Off"); };
+    for (auto& knob : knobs)
+        knob.slider.updateText();
 }
 
 void HarmosineEditor::buildComboRow()
@@ -362,12 +366,13 @@ void HarmosineEditor::buildContentControls()
     transpose.slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
     transpose.slider.setLookAndFeel (&playerSliderLook);
     transpose.slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    bind (transpose, "transpose");
     transpose.slider.setDoubleClickReturnValue (true, 0.0);
     transpose.slider.setTitle ("Transpose");
     transpose.slider.setTooltip ("Global pitch shift in semitones, added to a tone's own built-in shift. Set +1 if your "
                                  "guitar is already tuned down a semitone. Double-click to reset.");
     transpose.slider.textFromValueFunction = [] (double v) { return semitoneText (v); };
-    bind (transpose, "transpose");
+    transpose.slider.updateText();
     content.addChildComponent (transpose.slider);
 
     ampToggle.button.setButtonText ("Amp");
@@ -381,6 +386,8 @@ void HarmosineEditor::buildContentControls()
     tightKnob.slider.setTooltip ("Tight: cuts low frequencies before distortion, from 30 to 200 Hz.");
     ampOutputKnob.slider.setTitle ("Amp output");
     ampOutputKnob.slider.setTooltip ("Amp output: independent amp level. 5.0 is unity; global Output remains shared.");
+    bind (tightKnob, "ampTight");
+    bind (ampOutputKnob, "ampLevel");
     for (auto* knob : { &tightKnob, &ampOutputKnob })
     {
         knob->slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -389,8 +396,6 @@ void HarmosineEditor::buildContentControls()
         useTenths (knob->slider);
         content.addChildComponent (knob->slider);
     }
-    bind (tightKnob, "ampTight");
-    bind (ampOutputKnob, "ampLevel");
     valveBox.box.addItemList ({ "6L6-style", "EL34-style" }, 1);
     valveBox.box.setTooltip ("The two choices are EQ voicings of the Heavy Metal amp, not models of the valves themselves.");
     bind (valveBox, "ampTube");
