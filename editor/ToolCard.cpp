@@ -44,10 +44,12 @@ void ToolCard::visibilityChanged()
         return;
     // A card hidden while one of its sliders is dragged must not leave that gesture open.
     endOpenGestures (*this);
-    // The editor's shortcuts need the keyboard focus back once the card is gone.
+    // The editor's shortcuts need the keyboard focus back once the card is gone. Hiding hands
+    // it to whatever the framework finds first in the parent; text being typed keeps it.
+    auto* owner = findParentComponentOfClass<juce::AudioProcessorEditor>();
+    if (owner == nullptr || ! owner->isShowing() || ! owner->getWantsKeyboardFocus())
+        return;
     auto* focused = getCurrentlyFocusedComponent();
-    if (focused == nullptr || isParentOf (focused) || ! focused->isShowing())
-        if (auto* owner = findParentComponentOfClass<juce::AudioProcessorEditor>())
-            if (owner->isShowing() && owner->getWantsKeyboardFocus())
-                owner->grabKeyboardFocus();
+    if (focused == nullptr || (owner->isParentOf (focused) && dynamic_cast<juce::TextEditor*> (focused) == nullptr))
+        owner->grabKeyboardFocus();
 }

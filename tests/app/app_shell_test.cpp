@@ -1,39 +1,11 @@
 #include "app/VevudururMacApp.h"
 #include "processor/HarmosineProcessor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-// Points HOME at a fresh folder so the settings file of the test never touches the user's.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File settingsFolder() const { return folder.getChildFile (".Vevudurur Release"); }
-    juce::File settingsFile() const { return settingsFolder().getChildFile ("Vevudurur Release.settings"); }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vevudurur-home", {}, false);
-
-private:
-    juce::String previous;
-};
-
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
