@@ -65,7 +65,7 @@ void HarmosineEditor::timerCallback()
 bool HarmosineEditor::detectChanges()
 {
     for (int p = 1; p < pedalPositions; ++p)
-        if ((int) processor.getParameterValue (pedalSlotParameterId (p, "Type")) != laidOutPedalTypes[(size_t) p])
+        if ((int) processor.getParameterValue (pedalSlotParameterId (p, "Type")) != pedalSlots[(size_t) p].boundType)
         {
             setSection (section);
             return true;
@@ -143,7 +143,7 @@ void HarmosineEditor::updateControlStates (bool busy)
     cabBox.box.setEnabled (s == 4 && ! busy && ! fullRigAmp);
     sourceBox.box.setEnabled (amp && ! busy);
     outputModeBox.box.setEnabled (! busy);
-    slotOneTypeBox.box.setEnabled ((ampPage || s == 5) && ! busy);
+    pedalSlots[0].type.box.setEnabled ((ampPage || s == 5) && ! busy);
     ampToggle.button.setEnabled (ampPage && ! busy);
     cabinetToggle.button.setEnabled (s == 4 && ! busy && ! fullRigAmp);
 
@@ -156,8 +156,10 @@ void HarmosineEditor::updateControlStates (bool busy)
         micPad.repaint();
     }
 
+    refreshPedalSlots();
     addSlotButton.setEnabled (! busy && visiblePedalSlots <= 11);
     pedalCanvas.repaint();
+    enablePedalBoard (busy);
 
     for (auto& fader : faders)
         fader.slider.setEnabled (! busy);

@@ -69,6 +69,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
 
     buildLooks();
     buildCards();
+    buildPedalBoard();
     buildEqPage();
     buildKnobRow();
     buildComboRow();
@@ -281,15 +282,11 @@ void HarmosineEditor::buildComboRow()
         cabBox.box.addItemList (cab->choices, 1);
     sourceBox.box.addItemList ({ "Input 1 / left", "Input 2 / right", "Stereo input" }, 1);
     outputModeBox.box.addItemList ({ "Mono output", "Stereo (linked EQ)", "Stereo (separate EQ)" }, 1);
-    slotOneTypeBox.box.addItemList (pedalTypeNames(), 1);
-    slotOneTypeBox.box.setTitle ("Pedal slot 1");
     bind (cabBox, "cab");
     bind (sourceBox, "source");
     bind (outputModeBox, "mode");
-    bind (slotOneTypeBox, "pedal");
     content.addChildComponent (cabBox.box);
     content.addChildComponent (sourceBox.box);
-    pedalCanvas.addChildComponent (slotOneTypeBox.box);
 }
 
 void HarmosineEditor::buildContentControls()
@@ -584,18 +581,17 @@ void HarmosineEditor::setSection (int requested)
     cabBox.box.setVisible (s == 4);
     sourceBox.box.setVisible (amp);
     outputModeBox.box.setVisible (true);
-    slotOneTypeBox.box.setVisible (s == 5);
     ampToggle.button.setVisible (ampPage);
     cabinetToggle.button.setVisible (s == 4);
     micStudio.setVisible (amp && s == 4);
     micPad.setVisible (amp && s == 4);
 
     visiblePedalSlots = visiblePedalSlotCount();
-    for (int p = 0; p < pedalPositions; ++p)
-        laidOutPedalTypes[(size_t) p] = (int) processor.getParameterValue (pedalSlotParameterId (p, "Type"));
-    cachedPedalType = laidOutPedalTypes[0];
     pedalViewport.setVisible (s == 5);
     addSlotButton.setVisible (s == 5);
+    configurePedal();
+    cachedPedalType = pedalSlots[0].boundType;
+    showPedalBoard (s == 5);
 
     const bool eqPage = s == 1;
     for (auto& fader : faders)
@@ -681,7 +677,7 @@ void HarmosineEditor::resized()
     resetEqButton.setBounds (566, 654, 48, 48);
     pedalViewport.setBounds (24, 334, 1132, 390);
     pedalCanvas.setSize (visiblePedalSlots * 286 - 12, 374);
-    slotOneTypeBox.box.setBounds (10, 14, 254, 30);
+    layoutPedalBoard();
     addSlotButton.setBounds (1096, 155, 36, 36);
     cabBox.box.setBounds (40, 196, 550, 34);
     sourceBox.box.setBounds (822, amp || s == 3 ? 254 : 203, 310, amp || s == 3 ? 36 : 34);

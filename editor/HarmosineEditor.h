@@ -118,7 +118,6 @@ public:
     bool cachedAmpMode = false;
     int cachedAmpVoice = -1, cachedAmpModel = -1, cachedPedalType = -1;
     int visiblePedalSlots = 4;
-    std::array<int, pedalPositions> laidOutPedalTypes {};
     std::vector<float> tunerSamples = std::vector<float> (4096, 0.0f);
     ProfileCurve referenceCurve, liveCurve;
     std::array<float, 2 * profileBandCount> matchEqDisplay {};
@@ -193,7 +192,30 @@ public:
     PedalCanvas pedalCanvas;
     juce::TextButton addSlotButton { "+" };
     std::array<KnobGroup, knobCount> knobs;
-    ComboGroup cabBox, sourceBox, outputModeBox, slotOneTypeBox;
+    ComboGroup cabBox, sourceBox, outputModeBox;
+
+    // The pedal board's controls, one group per slot position; position 0 is slot 1, whose
+    // type box is the combo row's "pedal" box.
+    struct PedalSlotGroup
+    {
+        ComboGroup type;
+        std::array<KnobGroup, 3> knobs;
+        juce::TextButton footswitch;
+        int boundType = -1, boundKnobs = 0;
+    };
+    struct MoveButtons
+    {
+        juce::TextButton earlier { "<" }, later { ">" };
+    };
+    std::array<PedalSlotGroup, pedalPositions> pedalSlots;
+    std::array<MoveButtons, pedalPositions> moveButtons;
+
+    // Binds every slot's knobs to its current pedal type (only slots whose type changed).
+    void configurePedal();
+    // Marks the knobs of switched-off pedals.
+    void refreshPedalSlots();
+    // The box of a slot's pedal picture, in content coordinates.
+    juce::Rectangle<int> pedalFaceBounds (int position) const;
 
 private:
     void buildLooks();
@@ -207,6 +229,10 @@ private:
     void installHandlers();
     void moveIntoContent();
 
+    void buildPedalBoard();
+    void layoutPedalBoard();
+    void showPedalBoard (bool shown);
+    void enablePedalBoard (bool busy);
     void layoutKnobRow();
     void applyAmpKnobLook (int lookIndex);
     void updateStatusLine();

@@ -295,3 +295,19 @@ TEST_F (EditorControls, AnOpenCallOutIsDismissedWithTheEditor)
     pump (50);
     EXPECT_TRUE (open == nullptr) << "the box is gone once the message loop ran";
 }
+
+TEST_F (EditorControls, APedalKnobReboundMidDragEndsItsGesture)
+{
+    enterAmpMode();
+    setValue ("pedal", 4.0f);
+    tick();
+    click (editor->studioButtons[0]);
+    auto& drive = editor->pedalSlots[0].knobs[0].slider;
+    ASSERT_TRUE (drive.isVisible());
+    GestureProbe gestures (*processor.parameters.getParameter ("pedalDrive"));
+    startDragging (drive);
+    ASSERT_EQ (gestures.open, 1);
+    setValue ("pedal", 3.0f); // a preset changes the pedal: the next tick re-binds the knob
+    tick();
+    EXPECT_EQ (gestures.open, 0);
+}

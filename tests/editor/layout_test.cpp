@@ -192,3 +192,51 @@ TEST_F (EditorLayout, TheEditorTakesTheKeyboardFocusWhenShownAndAfterACardCloses
     EXPECT_TRUE (editor->hasKeyboardFocus (false));
     editor->removeFromDesktop();
 }
+
+TEST_F (EditorLayout, PedalSlotsShowWhatTheirTypeBinds)
+{
+    enterAmpMode();
+    setValue ("pedal", 2.0f);      // slot 1: "Lift boost", two knobs
+    setValue ("board2Type", 0.0f); // slot 2: empty
+    setValue ("board3Type", 4.0f); // slot 3: "Green trail 9", three knobs
+    tick();
+    click (editor->studioButtons[0]);
+    ASSERT_EQ (editor->section, 5);
+
+    const auto& boost = editor->pedalSlots[0];
+    EXPECT_EQ (boost.boundKnobs, 2);
+    EXPECT_TRUE (boost.footswitch.isVisible());
+    EXPECT_TRUE (boost.knobs[1].slider.isVisible());
+    EXPECT_FALSE (boost.knobs[2].slider.isVisible());
+    EXPECT_EQ (boost.knobs[0].slider.getWidth(), 44);
+    EXPECT_EQ (boost.knobs[1].slider.getTitle(), "Pedal Tight");
+
+    const auto& empty = editor->pedalSlots[1];
+    EXPECT_TRUE (empty.type.box.isVisible());
+    EXPECT_FALSE (empty.footswitch.isVisible());
+    EXPECT_FALSE (empty.knobs[0].slider.isVisible());
+
+    const auto& trail = editor->pedalSlots[2];
+    EXPECT_EQ (trail.boundKnobs, 3);
+    EXPECT_EQ (trail.knobs[2].slider.getWidth(), 38);
+    EXPECT_EQ (trail.knobs[0].slider.getTitle(), "Pedal slot 3 Drive");
+    EXPECT_FALSE (editor->pedalSlots[4].type.box.isVisible()) << "four slots are shown";
+    EXPECT_FALSE (editor->moveButtons[0].earlier.isEnabled());
+    EXPECT_FALSE (editor->moveButtons[3].later.isEnabled());
+    EXPECT_TRUE (editor->moveButtons[2].later.isEnabled());
+
+    // The footswitch bypasses the pedal and darkens its knobs.
+    auto& footswitch = editor->pedalSlots[2].footswitch;
+    click (footswitch);
+    EXPECT_LT (value ("board3On"), 0.5f);
+    EXPECT_TRUE ((bool) trail.knobs[0].slider.getProperties()["pedalBypassed"]);
+    click (footswitch);
+    EXPECT_GT (value ("board3On"), 0.5f);
+
+    // Another type re-binds the slot's knobs at the next tick.
+    setValue ("board3Type", 3.0f);
+    tick();
+    EXPECT_EQ (trail.boundKnobs, 1);
+    EXPECT_FALSE (trail.knobs[1].slider.isVisible());
+    EXPECT_EQ (trail.knobs[0].slider.getTitle(), "Pedal slot 3 Position");
+}

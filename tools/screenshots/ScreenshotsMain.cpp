@@ -54,7 +54,7 @@ int main (int argc, char* argv[])
     for (auto [button, name] : cards)
     {
         button->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         shoot (editor, name);
         editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     }
