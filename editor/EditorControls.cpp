@@ -1,6 +1,7 @@
 #include "editor/HarmosineEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/cards/SetupState.h"
 
 #include <cmath>
 
@@ -196,8 +197,9 @@ void HarmosineEditor::checkFirstRunGuide()
     if (firstRunDone || ! isShowing() || processor.onShowAudioSettings == nullptr)
         return;
     firstRunDone = true;
-    const auto state = juce::JSON::parse (SetupCard::stateFile());
-    if ((int) state.getProperty ("guideVersion", 0) <= 0)
+    juce::MemoryBlock content;
+    setupState::file().loadFileAsData (content);
+    if (setupState::readGuideVersion (content.getData(), content.getSize()) <= 0)
         openSetupGuide();
 }
 

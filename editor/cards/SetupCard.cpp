@@ -1,6 +1,7 @@
 #include "editor/cards/SetupCard.h"
 
 #include "editor/Palette.h"
+#include "editor/cards/SetupState.h"
 #include "editor/looks/EditorFont.h"
 #include "processor/HarmosineProcessor.h"
 
@@ -9,11 +10,6 @@
 namespace editorCards
 {
 SetupCard::SetupCard() = default;
-
-juce::File SetupCard::stateFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Vevudurur/setup.json");
-}
 
 void SetupCard::initialise (HarmosineProcessor& processorToUse)
 {
@@ -137,10 +133,10 @@ void SetupCard::resized()
 
 void SetupCard::finish()
 {
-    const auto file = stateFile();
+    const auto file = setupState::file();
     // A failure to write is silent: the guide simply opens again at the next start.
     if (file.getParentDirectory().createDirectory().wasOk())
-        file.replaceWithText (finishedState, false, false, "\r\n");
+        file.replaceWithText (setupState::finished, false, false, "\r\n");
     setVisible (false);
     if (onFinished != nullptr)
         onFinished();

@@ -20,10 +20,6 @@ public:
     // Opens at the first step with the input not yet checked.
     void restart();
 
-    // The per-user file that records a finished guide.
-    static juce::File stateFile();
-    static constexpr const char* finishedState = "{\"guideVersion\":1}";
-
     juce::Label headingLabel, bodyLabel, statusLabel;
     juce::TextButton chooseInterfaceButton { "Choose audio interface" }, enableInputButton { "Enable guitar input" },
         nextButton { "Next" }, backButton { "Back" }, notNowButton { "Not now" };

@@ -1,5 +1,7 @@
 #include "support/EditorFixture.h"
 
+#include <cstring>
+
 // The quick setup guide as a new player meets it in the standalone application: the shell's
 // three hooks are stand-ins here that record what the guide asks of them.
 class SetupGuide : public EditorFixture
@@ -96,11 +98,14 @@ TEST_F (SetupGuide, OpensUntilAFinishedVersionIsRecorded)
     const std::pair<const char*, bool> cases[] { { "{\"guideVersion\":0}", true }, { "{\"guideVersion\":-1}", true },
                                                  { "{\"guideVersion\":2}", false }, { "{\"guideVersion\":1}", false },
                                                  { "not json", true },              { "[1, 2]", true },
-                                                 { "{\"other\":1}", true } };
+                                                 { "{\"other\":1}", true },        { "{\"guideVersion\":1e300}", false },
+                                                 { "{\"guideVersion\":-1e300}", true }, { "{\"guideVersion\":\"2\"}", false },
+                                                 { "{\"guideVersion\":55555555555555555555}", true },
+                                                 { "{\"guideVersion\":1}\xf0", true } };
     for (const auto& [content, opens] : cases)
     {
         home.setupFile().getParentDirectory().createDirectory();
-        home.setupFile().replaceWithText (content);
+        home.setupFile().replaceWithData (content, strlen (content));
         startEditor();
         EXPECT_EQ (card().isVisible(), opens) << content;
         editor->removeFromDesktop();
