@@ -8,6 +8,12 @@
 
 void HarmosineEditor::timerCallback()
 {
+    // A closed dialog or menu leaves the focus nowhere while the window still has the
+    // system's; the shortcuts need it back here.
+    if (getCurrentlyFocusedComponent() == nullptr && isShowing())
+        if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+            grabKeyboardFocus();
+
     checkFirstRunGuide();
     if (setupCard.isVisible())
         setupCard.refreshStep();

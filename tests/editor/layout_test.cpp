@@ -190,6 +190,13 @@ TEST_F (EditorLayout, TheEditorTakesTheKeyboardFocusWhenShownAndAfterACardCloses
     click (editor->setupCard.notNowButton);
     EXPECT_FALSE (editor->setupCard.isVisible());
     EXPECT_TRUE (editor->hasKeyboardFocus (false));
+
+    // A dialog or menu that closed left the focus nowhere: the next tick takes it back.
+    editor->giveAwayKeyboardFocus();
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    ASSERT_TRUE (editor->getPeer()->isFocused()) << "the window itself keeps the system's focus";
+    tick();
+    EXPECT_TRUE (editor->hasKeyboardFocus (false));
     editor->removeFromDesktop();
 }
 
