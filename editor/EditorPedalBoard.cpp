@@ -4,6 +4,7 @@
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
+#include <vector>
 
 // The pedal board's controls: built once, bound per pedal type, placed on the scrolling
 // canvas slot by slot (286 pixels apart).

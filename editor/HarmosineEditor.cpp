@@ -7,6 +7,7 @@
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
+#include <vector>
 
 const std::array<const char*, HarmosineEditor::knobCount> HarmosineEditor::knobParameters {
     "drive", "input", "output", "gate", "amount", "link", "doubler", "delay", "reverb",

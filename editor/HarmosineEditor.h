@@ -16,7 +16,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 // The whole user interface at its design size of 1660 x 1040: header, library sidebar and
 // the content area with its six sections (0 Match, 1 EQ, 2 Effects, 3 Amp, 4 Cabinet,
@@ -118,7 +117,6 @@ public:
     bool cachedAmpMode = false;
     int cachedAmpVoice = -1, cachedAmpModel = -1, cachedPedalType = -1;
     int visiblePedalSlots = 4;
-    std::vector<float> tunerSamples = std::vector<float> (4096, 0.0f);
     ProfileCurve referenceCurve, liveCurve;
     std::array<float, 2 * profileBandCount> matchEqDisplay {};
     std::array<float, profileBandCount> liveDisplay {};
