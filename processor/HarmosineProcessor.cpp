@@ -11,10 +11,11 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       juce::Thread ("Vevudurur analysis"),
+      favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
-    juce::ignoreUnused (favoritesFile);
     for (int tone = 0; tone < toneCount; ++tone)
         toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
     setStatusText ("Choose a tone, then play once to calibrate this session.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/Connection.h"
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/analysis/ProfileCurve.h"
@@ -9,6 +10,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
@@ -84,10 +86,16 @@ public:
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
 
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
+
     //==============================================================================
     static constexpr int inputRingSize = 8192;
 
     juce::AudioProcessorValueTreeState parameters;
+    vevudururCloud::Connection connection; // the account service, for the account card
 
     std::function<void()> onShowAudioSettings;
     std::function<bool()> onGetInputMuted;

@@ -1,7 +1,8 @@
 #include "editor/cards/SetupState.h"
 
+#include "cloud/Utf8Bytes.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace setupState
 {
@@ -26,14 +27,12 @@ bool hasOverlongNumber (const juce::String& text)
 
 int readGuideVersion (const void* data, size_t size)
 {
-    // Invalid UTF-8 would have the framework's strings read past their end; its check stops
-    // at a zero byte, so zero bytes count as damage too.
-    const auto* text = static_cast<const char*> (data);
-    if (size == 0 || size > 65536 || std::memchr (text, 0, size) != nullptr
-        || ! juce::CharPointer_UTF8::isValidString (text, (int) size))
+    // The guide writes 18 bytes; anything past 4 KiB is damage, and the cap also bounds how
+    // deep the framework's parser can recurse. Invalid UTF-8 or zero bytes decode to nothing.
+    if (size > 4096)
         return 0;
-    const auto content = juce::String::fromUTF8 (text, (int) size);
-    if (hasOverlongNumber (content))
+    const auto content = vevudururCloud::decodeUtf8 (juce::MemoryBlock (data, size));
+    if (content.isEmpty() || hasOverlongNumber (content))
         return 0;
     const auto version = juce::JSON::parse (content).getProperty ("guideVersion", 0);
     // Through a clamped double: a huge number in someone's file must not overflow an int.

@@ -1,14 +1,17 @@
 // Renders every tone reference profile through the complete rig: each distinct profile of the
 // tone table gets a fresh processor set to the tone's rig (the row's columns, then the rig the
-// document carries), plays a fixed synthetic guitar performance, and is analysed like a
-// learned performance. A small colouring seeded from the resource id keeps the references
-// from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
+// document carries; acoustic and clean parts through a clean rig that suits them), plays a
+// synthetic guitar performance of the song's own guitar and playing (ReferencePerformance.h),
+// and is analysed like a learned performance. A mix colour seeded from the song (its
+// equaliser and bus) and from the part keeps the references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
 // make_content.py turns into the profile documents. Run by hand after changing the rig's
 // sound or the tone rows, from the repository root:
 //   cmake --build build --target vev_render_profiles
 //   build/tools/render_profiles/vev_render_profiles tools/content/rendered_spectra.json
 //   python3 tools/content/make_content.py
-// An optional second argument sets the number of render threads (default and maximum 8).
+// An optional second argument sets the number of render threads (default and maximum 8). With
+// --default-guitar as the third, every tone plays one plain guitar (the default style) and gets
+// no mix colour: what a player's capture of that guitar would look like, to compare with.
 
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
@@ -44,8 +47,18 @@ struct Job
     juce::String id;
     std::unique_ptr<HarmosineProcessor> processor;
     std::thread worker;
+    PerformanceStyle style;
     ProfileCurve curve;
 };
+
+bool isAcoustic (int tone) { return juce::String::fromUTF8 (toneRecord (tone).name).containsIgnoreCase ("acoustic"); }
+
+// The same rule the content generator uses for the rigs of clean parts.
+bool isClean (int tone)
+{
+    const auto name = juce::String::fromUTF8 (toneRecord (tone).name);
+    return name.containsIgnoreCase ("clean") || name.containsIgnoreCase ("acoustic");
+}
 
 void setPlain (HarmosineProcessor& processor, const juce::String& id, float value)
 {
@@ -68,6 +81,18 @@ void applyToneRig (HarmosineProcessor& processor, int tone)
     if (auto* rig = document["rig"]["parameters"].getDynamicObject())
         for (const auto& property : rig->getProperties())
             setPlain (processor, property.name.toString(), static_cast<float> (property.value));
+    // A clean part was recorded clean: the linear clean preamp with the amp off and no drive
+    // pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
+    // have it (make_content.py, clean_road); rows without a document get the road here.
+    const bool documentRoad = processor.parameters.getRawParameterValue ("cleanGain")->load() > 0.0f;
+    if (isClean (tone) && ! documentRoad)
+    {
+        setPlain (processor, "ampOn", 0.0f);
+        setPlain (processor, "pedalOn", 0.0f);
+        setPlain (processor, "cleanGain", 12.0f);
+        setPlain (processor, "cleanLowpass", isAcoustic (tone) ? 14000.0f : 8500.0f);
+        setPlain (processor, "cabOn", isAcoustic (tone) ? 0.0f : 1.0f);
+    }
     processor.currentTone.store (tone);
 }
 
@@ -90,38 +115,54 @@ ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<floa
     return analyseProfileCurve (output, renderSampleRate, total, name);
 }
 
-// FNV-1a, so the colouring of a tone depends on its id alone.
-std::uint64_t idHash (const juce::String& id)
+// FNV-1a, so a colouring depends on its names alone.
+std::uint64_t textHash (const juce::String& text)
 {
     std::uint64_t h = 1469598103934665603ull;
-    for (auto* c = id.toRawUTF8(); *c != 0; ++c)
+    for (auto* c = text.toRawUTF8(); *c != 0; ++c)
         h = (h ^ (std::uint8_t) *c) * 1099511628211ull;
     return h;
 }
 
-// A smooth tilt of up to +-0.75 dB across the range plus one broad bump of up to +-0.75 dB,
-// the same on all three rows.
-void colour (ProfileCurve& curve, const juce::String& id)
+struct Unit
 {
-    auto h = idHash (id);
-    auto unit = [&h]
+    std::uint64_t h;
+    double operator()() noexcept
     {
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;
         return (double) (h >> 11) * (1.0 / 9007199254740992.0);
-    };
-    const double tilt = 0.75 * (2.0 * unit() - 1.0);
-    const double bump = 0.75 * (2.0 * unit() - 1.0);
-    const double centre = 20.0 + 90.0 * unit();
-    const double width = 8.0 + 10.0 * unit();
-    for (int r = 0; r < ProfileCurve::rowCount; ++r)
-        for (int i = 0; i < profileBandCount; ++i)
-        {
-            const double x = (i - centre) / width;
-            curve.row (r)[(size_t) i] += (float) (tilt * (2.0 * i / (profileBandCount - 1) - 1.0)
-                                                  + bump * std::exp (-0.5 * x * x));
-        }
+    }
+    double signedUpTo (double limit) noexcept { return limit * (2.0 * (*this)() - 1.0); }
+};
+
+// The mix the part sits in. Per song: three broad equaliser bells of up to +-3 dB, a low shelf
+// and a tilt of up to +-2 dB, and the bus's soft top of 0 to -3 dB at 12 kHz, with a left/right
+// lean of up to +-0.6 dB; per part, a tilt and a bump of up to +-0.75 dB on top.
+void colour (ProfileCurve& curve, const juce::String& song, const juce::String& id)
+{
+    Unit songUnit { textHash ("mix:" + song) };
+    Unit partUnit { textHash (id) };
+    struct Bell { double centre, width, gain; };
+    Bell bells[4];
+    for (int k = 0; k < 3; ++k)
+        bells[k] = { 10.0 + 110.0 * songUnit(), 6.0 + 14.0 * songUnit(), songUnit.signedUpTo (3.0) };
+    const double shelf = songUnit.signedUpTo (2.0);
+    const double tilt = songUnit.signedUpTo (2.0) + partUnit.signedUpTo (0.75);
+    const double top = -3.0 * songUnit();
+    const double lean = songUnit.signedUpTo (0.6);
+    bells[3] = { 20.0 + 90.0 * partUnit(), 8.0 + 10.0 * partUnit(), partUnit.signedUpTo (0.75) };
+
+    for (int i = 0; i < profileBandCount; ++i)
+    {
+        const double x = 2.0 * i / (profileBandCount - 1) - 1.0;
+        double db = tilt * x + shelf / (1.0 + std::exp ((i - 18.0) / 4.0)) + top * std::max (0.0, (i - 100.0) / 27.0);
+        for (const auto& b : bells)
+            db += b.gain * std::exp (-0.5 * std::pow ((i - b.centre) / b.width, 2.0));
+        for (int r = 0; r < ProfileCurve::rowCount; ++r)
+            curve.row (r)[(size_t) i] += (float) (db + (r == 1 ? lean : r == 2 ? -lean : 0.0) * x);
+    }
     removeRowMeans (curve);
 }
 
@@ -145,14 +186,14 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: vev_render_profiles <spectra.json> [threads]\n";
+        std::cerr << "usage: vev_render_profiles <spectra.json> [threads [--default-guitar]]\n";
         return 2;
     }
     const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const int threads = juce::jlimit (1, maxThreads, argc > 2 ? std::atoi (argv[2]) : maxThreads);
+    const bool defaultGuitar = argc > 3 && juce::String (argv[3]) == "--default-guitar";
 
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto performance = makeReferencePerformance (renderSampleRate);
 
     std::vector<Job> jobs;
     std::set<const char*> seen;
@@ -163,6 +204,9 @@ int main (int argc, char** argv)
         Job job;
         job.tone = tone;
         job.id = toneResourceId (tone);
+        if (! defaultGuitar)
+            job.style = referenceStyle (job.id, juce::String::fromUTF8 (toneRecord (tone).name),
+                                        toneRecord (tone).builtInTranspose);
         jobs.push_back (std::move (job));
     }
 
@@ -182,7 +226,8 @@ int main (int argc, char** argv)
         job.processor->prepareToPlay (renderSampleRate, renderBlockSize);
         job.worker = std::thread ([&, k = next]
         {
-            jobs[k].curve = render (*jobs[k].processor, performance, jobs[k].id);
+            jobs[k].curve = render (*jobs[k].processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
+                                    jobs[k].id);
             const std::lock_guard<std::mutex> lock (mutex);
             finished.push_back (k);
             finishedSignal.notify_one();
@@ -211,7 +256,8 @@ int main (int argc, char** argv)
     }
 
     juce::String text ("{\n\"version\": 1,\n");
-    text << "\"about\": \"Tone reference spectra rendered through the complete rig by tools/render_profiles; "
+    text << "\"about\": \"Tone reference spectra: synthetic performances, each in its song's own guitar and "
+            "playing, rendered through the complete rig by tools/render_profiles and given the song's mix colour; "
             "linked, left, right, 128 bands each, dB, row means removed.\",\n\"profiles\": {";
     bool failed = false;
     for (size_t k = 0; k < jobs.size(); ++k)
@@ -223,11 +269,16 @@ int main (int argc, char** argv)
             failed = true;
             continue;
         }
-        colour (job.curve, job.id);
+        if (! defaultGuitar)
+            colour (job.curve, juce::String::fromUTF8 (toneRecord (job.tone).song), job.id);
         text << (k > 0 ? ",\n" : "\n") << "\"" << job.id << "\": [" << rowText (job.curve.linked) << ","
              << rowText (job.curve.left) << "," << rowText (job.curve.right) << "]";
     }
-    text << "\n}\n}\n";
+    // The analysis frames each reference kept, for the documents' own account of themselves.
+    text << "\n},\n\"frames\": {";
+    for (size_t k = 0; k < jobs.size(); ++k)
+        text << (k > 0 ? ", " : "") << "\"" << jobs[k].id << "\": " << jobs[k].curve.framesUsed;
+    text << "}\n}\n";
     if (failed)
         return 1;
     if (! outputFile.replaceWithText (text, false, false, "\n"))
