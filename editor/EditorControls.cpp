@@ -49,6 +49,13 @@ void HarmosineEditor::installHandlers()
     for (auto [button, command] : looperCommands)
         button->onClick = [this, command = command] { processor.postLooperCommand (command); };
 
+    favouriteStar.onClick = [this]
+    {
+        const int tone = processor.currentTone.load();
+        processor.setFavoriteTone (tone, ! processor.isFavoriteTone (tone));
+        timerCallback();
+    };
+
     routingButton.onClick = [this] { showRouting(); };
     accountButton.onClick = [this]
     {
@@ -58,6 +65,7 @@ void HarmosineEditor::installHandlers()
             tunerCard.setVisible (false);
             looperCard.setVisible (false);
             accountCard.toFront (false);
+            processor.connection.requestHealthCheck();
         }
         repaint();
     };

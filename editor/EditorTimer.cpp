@@ -1,6 +1,7 @@
 #include "editor/HarmosineEditor.h"
 
 #include "editor/EditorText.h"
+#include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
 
 // The poll: the editor never hears from the processor, it looks every tick (15 Hz, 30 Hz
@@ -97,6 +98,9 @@ void HarmosineEditor::updateStatusLine()
     auto text = statusDisplayText (processor.getStatusText());
     if (! cachedAmpMode && ! processor.matchValid.load() && text == "Use Learn my guitar to calibrate EQ Match.")
         text = {};
+    // A text naming an amp or a tone before " selected." names the current section instead.
+    if (! cachedAmpMode && text.contains (" selected."))
+        text = sectionLabel (processor.currentTone.load()) + text.fromFirstOccurrenceOf (" selected.", true, false);
     statusLine.setText (text, juce::dontSendNotification);
 }
 
@@ -126,9 +130,10 @@ void HarmosineEditor::updateControlStates (bool busy)
     for (auto& b : studioButtons)
         b.setEnabled (! busy);
 
-    favouriteStar.setButtonText (juce::String::charToString ((juce::juce_wchar) 0x2606));
-    favouriteStar.setToggleState (false, juce::dontSendNotification);
-    favouriteStar.setTitle ("Favorite current tone");
+    const bool favourite = processor.isFavoriteTone (processor.currentTone.load());
+    favouriteStar.setButtonText (juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)));
+    favouriteStar.setToggleState (favourite, juce::dontSendNotification);
+    favouriteStar.setTitle (favourite ? "Remove current tone from favorites" : "Favorite current tone");
     favouriteStar.setTooltip ("Save this specific tone for quick access in Browse tones / Favorites.");
     favouriteStar.setVisible (! amp);
 

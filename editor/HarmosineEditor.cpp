@@ -4,6 +4,7 @@
 #include "editor/EditorText.h"
 #include "editor/Palette.h"
 #include "editor/looks/EditorFont.h"
+#include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
@@ -788,7 +789,7 @@ void HarmosineEditor::paint (juce::Graphics& g)
     const bool amp = cachedAmpMode;
     g.setColour (Palette::text);
     g.setFont (editorFont (30.0f));
-    g.drawFittedText (amp ? juce::String ("Amp studio") : getToneSongName (processor.currentTone.load()), 28, 25, 950, 44,
+    g.drawFittedText (amp ? juce::String ("Amp studio") : songDisplayName (getToneSongName (processor.currentTone.load())), 28, 25, 950, 44,
                       juce::Justification::centredLeft, 1);
 
     const int y0 = section == 2 ? 64 : 0;

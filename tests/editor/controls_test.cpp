@@ -1,5 +1,7 @@
 #include "support/EditorFixture.h"
 
+#include "library/ReleaseCatalog.h"
+
 namespace
 {
 // Records the change gestures a parameter reports to its host.
@@ -224,7 +226,6 @@ TEST_F (EditorControls, RefusedAndReportedOutcomesReachTheStatusLineAtTheNextTic
         { "Applying your cached performance to this tone...", false, "EQ Match applied." },
         { "Learning cancelled. Play and Learn again.", true, "Use Learn my guitar to calibrate EQ Match." },
         { "Input or tone controls changed. Play and Learn to calibrate.", false, "" },
-        { "Crunch Lab (experimental) selected.", false, "Crunch Lab selected." },
         { "Stop the capture before switching to the amp studio.", false, "Stop the capture before switching to the amp studio." },
     };
     for (const auto& c : cases)
@@ -234,6 +235,33 @@ TEST_F (EditorControls, RefusedAndReportedOutcomesReachTheStatusLineAtTheNextTic
         tick();
         EXPECT_EQ (editor->statusLine.getText(), c.shown) << c.status;
     }
+
+    // What a status names before " selected." becomes the current section in song mode; the
+    // amp studio keeps the amp's name, without its suffix.
+    const juce::String selected = "Crunch Lab (experimental) selected. Reusing this session's performance...";
+    processor.setStatusText (selected);
+    tick();
+    EXPECT_EQ (editor->statusLine.getText(),
+               sectionLabel (processor.currentTone.load()) + " selected. Reusing this session's performance...");
+    enterAmpMode();
+    processor.setStatusText (selected);
+    tick();
+    EXPECT_EQ (editor->statusLine.getText(), "Crunch Lab selected. Reusing this session's performance...");
+}
+
+TEST_F (EditorControls, TheStarMarksTheCurrentToneAndASecondClickUndoesIt)
+{
+    const int tone = processor.currentTone.load();
+    ASSERT_FALSE (processor.isFavoriteTone (tone));
+    EXPECT_EQ (editor->favouriteStar.getButtonText(), juce::String::charToString ((juce::juce_wchar) 0x2606));
+    click (editor->favouriteStar);
+    EXPECT_TRUE (processor.isFavoriteTone (tone));
+    EXPECT_TRUE (editor->favouriteStar.getToggleState());
+    EXPECT_EQ (editor->favouriteStar.getButtonText(), juce::String::charToString ((juce::juce_wchar) 0x2605));
+    EXPECT_EQ (editor->favouriteStar.getTitle(), "Remove current tone from favorites");
+    click (editor->favouriteStar);
+    EXPECT_FALSE (processor.isFavoriteTone (tone));
+    EXPECT_EQ (editor->favouriteStar.getTitle(), "Favorite current tone");
 }
 
 TEST_F (EditorControls, NoGestureOutlivesItsControl)
