@@ -17,14 +17,25 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       rigParameters (parameters)
 {
     for (int tone = 0; tone < toneCount; ++tone)
-        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
+    {
+        const auto family = toneLevelFamily (toneResourceId (tone));
+        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, family == ToneLevelFamily::diFit, isLibraryTone (tone), family };
+    }
     setStatusText ("Choose a tone, then play once to calibrate this session.");
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        referenceCurve = parseToneProfile (0);
+        statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
+    }
     liveModels = std::make_unique<ModelBank> (false);
     offlineModels = std::make_unique<ModelBank> (false);
+    chooseDefaultTone();
     startThread();
+    // The level tables are parsed here, once, so the audio thread only ever reads them.
+    toneLevelTrimDb (0, false);
 }
 
 HarmosineProcessor::~HarmosineProcessor()
@@ -43,9 +54,6 @@ juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
 {
     return new HarmosineWindow (*this);
 }
-
-void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HarmosineProcessor::setStateInformation (const void*, int) {}
 
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -12,8 +12,10 @@
 #include "engine/synth/GuitarSynth.h"
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
+#include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
+#include "processor/ToneSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,6 +88,41 @@ public:
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
 
+    // Level calibration (LevelCalibration.cpp, CaptureLevel.cpp): the current tone's trim, the
+    // trim the output stage applies, and the level measurement of a rendered capture (NaN when
+    // it cannot be measured or the analysis thread is asked to stop).
+    float toneTrimDb() const noexcept;
+    float calibratedOutputTrimDb() const noexcept;
+    float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
+                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+
+    // Approved proposal sounds (AuditionProposals.cpp), message thread.
+    bool isAuditionProposalApplicable (int index) const;
+    juce::var approvedProposalSound (int tone) const;
+
+    // Tone selection (ToneSelection.cpp), message thread: writes a song tone's rig into the
+    // parameters, never the session settings; refused while learning and in amp mode.
+    void selectTone (int tone);
+    void chooseDefaultTone();
+    ToneRigSources toneRigSources = embeddedToneRigSources();
+
+    // Saved state and sound snapshots (JSON, message thread). A snapshot holds every parameter
+    // except the session controls; applying one migrates the keys older documents lack.
+    juce::var createStateObject() const;
+    juce::var createSoundSnapshot() const;
+    void applyParameterObject (const juce::var& object);
+
+    // Amp studio: false when refused (learning); voices 0..4; models 0..8, or 101 for Heavy Metal.
+    bool setAmpMode (bool on);
+    void setAmpVoice (int voice);
+    void selectAmpModel (int model);
+    void swapPedalSlots (int a, int b);
+
+    // Amp presets: an empty folder means the default one.
+    juce::Array<juce::File> listPresets (const juce::File& folder) const;
+    juce::Result savePreset (const juce::String& name, const juce::File& folder);
+    juce::Result loadPreset (const juce::File& file);
+
     // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
     bool isFavoriteTone (int tone) const;
     bool setFavoriteTone (int tone, bool favorite);
@@ -111,6 +148,7 @@ public:
     std::atomic<bool> stopCaptureRequested { false };
     std::atomic<float> captureStability { 0.0f };
     std::atomic<bool> levelMatching { true }, levelsValid { false };
+    LevelMatchResults levelResults;
 
     // Learn state: 0 idle, 1 armed, 2 capturing, 3 captured, 4 analysing, 5 applying the
     // cached performance to a newly chosen tone.
@@ -152,7 +190,11 @@ private:
     {
         bool diRecording = false;
         bool diFit = false; // resource id begins with "DIFit_"
+        bool library = false;
+        ToneLevelFamily levelFamily = ToneLevelFamily::ordinary;
     };
+
+    ToneTrimConditions toneTrimConditions (int tone) const noexcept;
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
@@ -177,6 +219,12 @@ private:
     mutable juce::CriticalSection processorLock;
     ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
+    juce::var songSound, ampSound; // locked: the remembered sound of each mode, void until stored
+
+    // Writes a plain value through the parameter's range (clamped, snapped), without a gesture.
+    void writePlainValue (const juce::String& parameterId, float plainValue);
+    void restoreSessionControls (const juce::var& storedParameters);
+    void refreshStaleSongRig (int tone); // song mode, after a stored song sound was applied
 
     friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 
