@@ -22,6 +22,8 @@ void AccountCard::initialise (vevudururCloud::Connection& connectionToShow)
         addAndMakeVisible (*label);
     }
     heading.setFont (editorFont (28.0f, juce::Font::bold));
+    // The longest failure texts wrap onto the line's second row instead of being squeezed.
+    accountLine.setMinimumHorizontalScale (1.0f);
     for (auto* button : { &signInButton, &signOutButton, &cancelButton })
         addAndMakeVisible (*button);
 
