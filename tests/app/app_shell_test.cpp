@@ -73,7 +73,10 @@ TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
 
         // Ticking the wrapper's own mute mutes through the processor, is stored, and falls back.
         holderMute.setValue (true);
-        pumpMessages (200);
+        // The value's listeners and the fall-back run through the message loop, which the
+        // window's editor shares: wait for them rather than for a fixed time.
+        for (int i = 0; i < 100 && ! (processor->inputMuted.load() && ! (bool) holderMute.getValue()); ++i)
+            pumpMessages (20);
         EXPECT_TRUE (processor->inputMuted.load());
         EXPECT_TRUE (processor->onGetInputMuted());
         EXPECT_FALSE ((bool) holderMute.getValue());
