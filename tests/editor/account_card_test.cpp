@@ -140,13 +140,7 @@ TEST_F (AccountCardTest, OpeningTheCardChecksTheServiceAndColoursTheHeading)
     for (const auto& c : cases)
     {
         if (! c.serviceUp)
-        {
-            juce::StreamingSocket probe; // a port where nothing listens
-            probe.createListener (0, "127.0.0.1");
-            const auto port = probe.getBoundPort();
-            probe.close();
-            useService ("http://127.0.0.1:" + juce::String (port));
-        }
+            useService (deadServiceBase());
         const auto checks = service->requestsTo ("/health").size();
         click (editor->accountButton);
         ASSERT_TRUE (editor->accountCard.isVisible()) << c.what;
