@@ -28,16 +28,16 @@ void setRealTimeCounter (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-void runEngineModel (benchmark::State& state, bool vector)
+void runEngineModel (benchmark::State& state, NeuralAmpModel::Kernel kernel)
 {
     const auto image = ModelBank::embeddedImages()[2];
     NeuralAmpModel model;
-    if (! model.load (image.data, image.size) || (vector && ! NeuralAmpModel::vectorKernelAvailable()))
+    if (! model.load (image.data, image.size) || ! NeuralAmpModel::isKernelAvailable (kernel))
     {
         state.SkipWithError ("model or kernel not available");
         return;
     }
-    model.setVectorKernelEnabled (vector);
+    model.setKernel (kernel);
     model.prime (blockSize);
     const auto input = guitarBlock();
     std::vector<float> output (blockSize);
@@ -50,8 +50,9 @@ void runEngineModel (benchmark::State& state, bool vector)
 }
 } // namespace
 
-static void BM_NeuralAmpModelVector (benchmark::State& state) { runEngineModel (state, true); }
-static void BM_NeuralAmpModelPortable (benchmark::State& state) { runEngineModel (state, false); }
+static void BM_NeuralAmpModelAvx512 (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::avx512); }
+static void BM_NeuralAmpModelAvx2 (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::avx2); }
+static void BM_NeuralAmpModelPortable (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::portable); }
 
 static void BM_NeuralAmpModelScalarReference (benchmark::State& state)
 {
@@ -69,6 +70,7 @@ static void BM_NeuralAmpModelScalarReference (benchmark::State& state)
     setRealTimeCounter (state);
 }
 
-BENCHMARK (BM_NeuralAmpModelVector)->MinTime (1.0);
+BENCHMARK (BM_NeuralAmpModelAvx512)->MinTime (1.0);
+BENCHMARK (BM_NeuralAmpModelAvx2)->MinTime (1.0);
 BENCHMARK (BM_NeuralAmpModelPortable)->MinTime (1.0);
 BENCHMARK (BM_NeuralAmpModelScalarReference)->MinTime (1.0);

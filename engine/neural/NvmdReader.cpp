@@ -59,9 +59,9 @@ struct WeightCursor
 
     void into (AlignedFloats& target, std::size_t count)
     {
-        target.resize (count);
-        for (auto& w : target)
-            w = next();
+        target.assign (count + broadcastSlack, 0.0f);
+        for (std::size_t i = 0; i < count; ++i)
+            target[i] = next();
     }
 };
 } // namespace
@@ -117,8 +117,8 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         return fail (error, "NVMD weight count does not match its topology");
 
     WeightCursor w { table + 8 * std::size_t (layerCount) };
-    for (auto& v : inputWeights)
-        v = w.next();
+    for (int c = 0; c < channels; ++c)
+        inputWeights[c] = w.next();
 
     layers.resize (layerCount);
     for (uint32_t i = 0; i < layerCount; ++i)
@@ -127,10 +127,12 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         layer.dilation = int32_t (readU32 (table + 8 * i));
         layer.kernelSize = int32_t (readU32 (table + 8 * i + 4));
         layer.ringLength = layer.dilation * (layer.kernelSize - 1) + 1;
+        layer.ringFrames = layer.ringLength - 1 + chunkLength;
+        layer.ringStride = layer.ringFrames + chunkLength;
 
         // File order is output, input, tap; memory order is tap, output, input.
         const int k = layer.kernelSize;
-        layer.convWeights.resize (std::size_t (k) * 64);
+        layer.convWeights.assign (std::size_t (k) * 64 + broadcastSlack, 0.0f);
         for (int out = 0; out < channels; ++out)
             for (int in = 0; in < channels; ++in)
                 for (int tap = 0; tap < k; ++tap)
@@ -140,11 +142,11 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         w.into (layer.inputWeights, channels);
         w.into (layer.mixWeights, channels * channels);
         w.into (layer.mixBias, channels);
-        layer.ring.assign (std::size_t (layer.ringLength) * channels, 0.0f);
+        layer.ring.assign (std::size_t (layer.ringStride) * channels, 0.0f);
     }
 
     // File order is channel, tap; memory order is tap, channel.
-    headWeights.resize (headTaps * channels);
+    headWeights.assign (headTaps * channels + broadcastSlack, 0.0f);
     for (int c = 0; c < channels; ++c)
         for (int t = 0; t < headTaps; ++t)
             headWeights[std::size_t (t * channels + c)] = w.next();
@@ -158,8 +160,7 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
     }
 
     chunkInput.assign (chunkLength, 0.0f);
-    chunkState.assign (chunkLength * channels, 0.0f);
-    chunkSkip.assign (chunkLength * channels, 0.0f);
+    skipSums.assign (std::size_t (skipStride) * channels, 0.0f);
 
     reset();
     valid = true;
