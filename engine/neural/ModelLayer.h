@@ -2,12 +2,11 @@
 
 #include "engine/neural/AlignedAllocator.h"
 
-#include <cstddef>
 #include <cstdint>
 
-// Zeros allocated behind the end of each weight array: the kernels broadcast a weight from a
-// four-float load.
-constexpr std::size_t broadcastSlack = 3;
+// Every weight is stored this many times in a row: the portable kernel multiplies by a
+// four-lane vector of it straight from memory, and the AVX kernels broadcast the first copy.
+constexpr int weightCopies = 4;
 
 // One dilated causal convolution layer of a neural amp model, with its input ring.
 //
@@ -24,10 +23,11 @@ struct ModelLayer
     int32_t ringFrames = 1; // ringLength - 1 + one chunk
     int32_t ringStride = 1; // floats per channel: ringFrames + the copied chunk
 
-    AlignedFloats convWeights;  // kernelSize x 64 (+ slack), tap-major, then output channel, then input channel
+    // Each weight weightCopies times:
+    AlignedFloats convWeights;  // kernelSize x 64, tap-major, then output channel, then input channel
     AlignedFloats bias;         // 8
     AlignedFloats inputWeights; // 8: weight of the raw model input per output channel
-    AlignedFloats mixWeights;   // 64 (+ slack), output channel major
+    AlignedFloats mixWeights;   // 64, output channel major
     AlignedFloats mixBias;      // 8
     AlignedFloats ring;         // 8 x ringStride
 };

@@ -73,9 +73,9 @@ private:
     void processAvx2 (const float* input, float* output, int count) noexcept;
     void processAvx512 (const float* input, float* output, int count) noexcept;
 
-    alignas (64) float inputWeights[channels + broadcastSlack] {};
+    alignas (64) float inputWeights[channels * weightCopies] {};
     std::vector<ModelLayer> layers;
-    AlignedFloats headWeights; // 128, tap-major
+    AlignedFloats headWeights; // 128, tap-major, each weightCopies times
     float outputBias = 0.0f;
     float outputGain = 1.0f;
     int32_t sampleRate = 48000;

@@ -67,25 +67,25 @@ VEV_INLINE void store (float* p, V v) noexcept
     std::memcpy (p, &v, sizeof v);
 }
 
-// The weight at p in every lane. Never from a scalar the compiler can see: the straight-line
-// vectoriser would gather neighbouring weights into one vector and shuffle each out again.
-// The AVX kernels broadcast straight from memory (one load, no shuffle); the baseline takes
-// lane 0 of a four-float load (the weight arrays have broadcastSlack floats behind their end).
+// Weight number index of a weight array, in every lane. Never from a scalar the compiler can
+// see: the straight-line vectoriser would gather neighbouring weights into one vector and
+// shuffle each out again. The portable kernel loads the stored copies as its vector; the AVX
+// kernels broadcast straight from memory (one load, no shuffle).
 template <typename V>
-VEV_INLINE V broadcast (const float* p) noexcept
+VEV_INLINE V weight (const float* weights, int index) noexcept
 {
-#if VEV_NEURAL_X86
-    if constexpr (lanes<V> > 4)
+    const float* const p = weights + index * weightCopies;
+    if constexpr (lanes<V> == weightCopies)
+        return load<V> (p);
+    else
     {
+#if VEV_NEURAL_X86
         V v;
         asm ("vbroadcastss %1, %0" : "=v"(v) : "m"(*p));
         return v;
-    }
-    else
+#else
+        static_assert (lanes<V> == weightCopies, "wider vectors broadcast on x86 only");
 #endif
-    {
-        const Float4 v = load<Float4> (p);
-        return __builtin_shufflevector (v, v, 0, 0, 0, 0);
     }
 }
 
@@ -146,7 +146,7 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
             const V x = load<V> (xs + j + u * lanes<V>);
 #pragma GCC unroll 8
             for (int c = 0; c < channels; ++c)
-                z[u][c] = madd (x, broadcast<V> (inputWeights + c), broadcast<V> (bias + c));
+                z[u][c] = madd (x, weight<V> (inputWeights, c), weight<V> (bias, c));
         }
 
         for (int k = 0; k < taps; ++k)
@@ -155,7 +155,7 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
             int start = write - (taps - 1 - k) * dilation;
             start += start < 0 ? frames : 0;
             const float* const frame = ring + start + j;
-            const float* const weights = conv + 64 * k;
+            const float* const weights = conv + 64 * weightCopies * k;
 #pragma GCC unroll 8
             for (int i = 0; i < channels; ++i)
             {
@@ -165,7 +165,7 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
 #pragma GCC unroll 8
                 for (int c = 0; c < channels; ++c)
                 {
-                    const V w = broadcast<V> (weights + 8 * c + i);
+                    const V w = weight<V> (weights, 8 * c + i);
                     for (int u = 0; u < U; ++u)
                         z[u][c] = madd (h[u], w, z[u][c]);
                 }
@@ -192,10 +192,10 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
 #pragma GCC unroll 8
             for (int c = 0; c < channels; ++c)
             {
-                V m = load<V> (from + c * stride) + broadcast<V> (mixBias + c);
+                V m = load<V> (from + c * stride) + weight<V> (mixBias, c);
 #pragma GCC unroll 8
                 for (int i = 0; i < channels; ++i)
-                    m = madd (a[i], broadcast<V> (mix + 8 * c + i), m);
+                    m = madd (a[i], weight<V> (mix, 8 * c + i), m);
                 store (into + c * intoStride, m);
             }
         }
@@ -226,7 +226,7 @@ VEV_INLINE void runNetwork (const View& net, const float* input, float* output, 
         {
             float* const into = first.ring.data() + std::size_t (c) * std::size_t (first.ringStride) + first.writeIndex;
             for (int j = 0; j < padded; j += lanes<V>)
-                store (into + j, load<V> (xs + j) * broadcast<V> (net.inputWeights + c));
+                store (into + j, load<V> (xs + j) * weight<V> (net.inputWeights, c));
             std::fill (skips + c * skipStride + newestSkip, skips + c * skipStride + newestSkip + padded, 0.0f);
         }
         mirrorWrittenFrames (first, padded);
@@ -246,7 +246,7 @@ VEV_INLINE void runNetwork (const View& net, const float* input, float* output, 
             for (int t = 0; t < NeuralAmpModel::headTaps; ++t)
 #pragma GCC unroll 8
                 for (int c = 0; c < channels; ++c)
-                    y[c & 3] = madd (load<V> (skips + c * skipStride + j + t), broadcast<V> (net.headWeights + 8 * t + c), y[c & 3]);
+                    y[c & 3] = madd (load<V> (skips + c * skipStride + j + t), weight<V> (net.headWeights, 8 * t + c), y[c & 3]);
             alignas (64) float out[lanes<V>];
             store (out, ((y[0] + y[1]) + (y[2] + y[3])) * net.outputGain);
             std::copy_n (out, std::min (lanes<V>, n - j), output + start + j);

@@ -4,6 +4,7 @@
 
 #include "engine/neural/Crc32.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -57,11 +58,14 @@ struct WeightCursor
         return f;
     }
 
+    // The next weight, weightCopies times from at.
+    void copiesInto (float* at) noexcept { std::fill_n (at, weightCopies, next()); }
+
     void into (AlignedFloats& target, std::size_t count)
     {
-        target.assign (count + broadcastSlack, 0.0f);
+        target.resize (count * weightCopies);
         for (std::size_t i = 0; i < count; ++i)
-            target[i] = next();
+            copiesInto (target.data() + i * weightCopies);
     }
 };
 } // namespace
@@ -118,7 +122,7 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
 
     WeightCursor w { table + 8 * std::size_t (layerCount) };
     for (int c = 0; c < channels; ++c)
-        inputWeights[c] = w.next();
+        w.copiesInto (inputWeights + c * weightCopies);
 
     layers.resize (layerCount);
     for (uint32_t i = 0; i < layerCount; ++i)
@@ -132,11 +136,11 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
 
         // File order is output, input, tap; memory order is tap, output, input.
         const int k = layer.kernelSize;
-        layer.convWeights.assign (std::size_t (k) * 64 + broadcastSlack, 0.0f);
+        layer.convWeights.resize (std::size_t (k) * 64 * weightCopies);
         for (int out = 0; out < channels; ++out)
             for (int in = 0; in < channels; ++in)
                 for (int tap = 0; tap < k; ++tap)
-                    layer.convWeights[std::size_t (tap) * 64 + std::size_t (out * channels + in)] = w.next();
+                    w.copiesInto (layer.convWeights.data() + (std::size_t (tap) * 64 + std::size_t (out * channels + in)) * weightCopies);
 
         w.into (layer.bias, channels);
         w.into (layer.inputWeights, channels);
@@ -146,10 +150,10 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
     }
 
     // File order is channel, tap; memory order is tap, channel.
-    headWeights.assign (headTaps * channels + broadcastSlack, 0.0f);
+    headWeights.resize (headTaps * channels * weightCopies);
     for (int c = 0; c < channels; ++c)
         for (int t = 0; t < headTaps; ++t)
-            headWeights[std::size_t (t * channels + c)] = w.next();
+            w.copiesInto (headWeights.data() + std::size_t (t * channels + c) * weightCopies);
 
     outputBias = w.next();
     outputGain = w.next();
