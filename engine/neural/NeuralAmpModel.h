@@ -21,7 +21,7 @@ public:
 
     // Samples the network runs layer by layer at a time: a layer's weights stay in the
     // first-level cache, and the samples of a chunk, which do not depend on each other within
-    // a layer, fill the vector lanes. A multiple of every kernel's step (32 samples).
+    // a layer, fill the vector lanes. A whole number of every kernel's vectors.
     static constexpr int chunkLength = 128;
     // Per channel: the skip sums of the previous headTaps - 1 samples, then those of a chunk.
     static constexpr int skipStride = headTaps + chunkLength;

@@ -74,7 +74,8 @@ VEV_INLINE void store (float* p, V v) noexcept
 template <typename V>
 VEV_INLINE V weight (const float* weights, int index) noexcept
 {
-    const float* const p = weights + index * weightCopies;
+    // The copies of a weight start on a 16-byte boundary: every weight array does.
+    const auto* const p = static_cast<const float*> (__builtin_assume_aligned (weights + index * weightCopies, 16));
     if constexpr (lanes<V> == weightCopies)
         return load<V> (p);
     else
@@ -119,13 +120,13 @@ VEV_INLINE void mirrorWrittenFrames (ModelLayer& layer, int count) noexcept
     }
 }
 
-// One layer over the count samples of a chunk (a multiple of the kernel's step), whose
-// frames are in the layer's ring from its write index on. Adds the rectified outputs to the
-// skip sums and, when there is a next layer, writes its input frames into its ring.
-template <typename V, int U>
+// One layer over the count samples of a chunk (a whole number of vectors), whose frames are
+// in the layer's ring from its write index on. Adds the rectified outputs to the skip sums
+// and, when there is a next layer, writes its input frames into its ring. Eight accumulators
+// of one vector each keep both multiply-add units busy through their latency.
+template <typename V>
 VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, float* skips, int count) noexcept
 {
-    constexpr int step = U * lanes<V>;
     const float* const ring = layer.ring.data();
     const std::ptrdiff_t stride = layer.ringStride;
     const int write = layer.writeIndex;
@@ -138,16 +139,13 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
     const float* const mix = layer.mixWeights.data();
     const float* const mixBias = layer.mixBias.data();
 
-    for (int j = 0; j < count; j += step)
+    for (int j = 0; j < count; j += lanes<V>)
     {
-        V z[U][channels];
-        for (int u = 0; u < U; ++u)
-        {
-            const V x = load<V> (xs + j + u * lanes<V>);
+        V z[channels];
+        const V x = load<V> (xs + j);
 #pragma GCC unroll 8
-            for (int c = 0; c < channels; ++c)
-                z[u][c] = madd (x, weight<V> (inputWeights, c), weight<V> (bias, c));
-        }
+        for (int c = 0; c < channels; ++c)
+            z[c] = madd (x, weight<V> (inputWeights, c), weight<V> (bias, c));
 
         for (int k = 0; k < taps; ++k)
         {
@@ -159,54 +157,45 @@ VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, 
 #pragma GCC unroll 8
             for (int i = 0; i < channels; ++i)
             {
-                V h[U];
-                for (int u = 0; u < U; ++u)
-                    h[u] = load<V> (frame + i * stride + u * lanes<V>);
+                const V h = load<V> (frame + i * stride);
 #pragma GCC unroll 8
                 for (int c = 0; c < channels; ++c)
-                {
-                    const V w = weight<V> (weights, 8 * c + i);
-                    for (int u = 0; u < U; ++u)
-                        z[u][c] = madd (h[u], w, z[u][c]);
-                }
+                    z[c] = madd (h, weight<V> (weights, 8 * c + i), z[c]);
             }
         }
 
-        for (int u = 0; u < U; ++u)
+        V a[channels];
+#pragma GCC unroll 8
+        for (int c = 0; c < channels; ++c)
         {
-            V a[channels];
-#pragma GCC unroll 8
-            for (int c = 0; c < channels; ++c)
-            {
-                a[c] = leakyRectify (z[u][c]);
-                float* const skip = skips + c * skipStride + newestSkip + j + u * lanes<V>;
-                store (skip, load<V> (skip) + a[c]);
-            }
-            if (next == nullptr)
-                continue;
+            a[c] = leakyRectify (z[c]);
+            float* const skip = skips + c * skipStride + newestSkip + j;
+            store (skip, load<V> (skip) + a[c]);
+        }
+        if (next == nullptr)
+            continue;
 
-            // The residual stream: this layer's input plus the mix of its outputs.
-            float* const into = next->ring.data() + next->writeIndex + j + u * lanes<V>;
-            const std::ptrdiff_t intoStride = next->ringStride;
-            const float* const from = ring + write + j + u * lanes<V>;
+        // The residual stream: this layer's input plus the mix of its outputs.
+        float* const into = next->ring.data() + next->writeIndex + j;
+        const std::ptrdiff_t intoStride = next->ringStride;
+        const float* const from = ring + write + j;
 #pragma GCC unroll 8
-            for (int c = 0; c < channels; ++c)
-            {
-                V m = load<V> (from + c * stride) + weight<V> (mixBias, c);
+        for (int c = 0; c < channels; ++c)
+        {
+            V m = load<V> (from + c * stride) + weight<V> (mixBias, c);
 #pragma GCC unroll 8
-                for (int i = 0; i < channels; ++i)
-                    m = madd (a[i], weight<V> (mix, 8 * c + i), m);
-                store (into + c * intoStride, m);
-            }
+            for (int i = 0; i < channels; ++i)
+                m = madd (a[i], weight<V> (mix, 8 * c + i), m);
+            store (into + c * intoStride, m);
         }
     }
 }
 
-template <typename V, int U, typename View>
+template <typename V, typename View>
 VEV_INLINE void runNetwork (const View& net, const float* input, float* output, int count) noexcept
 {
-    constexpr int step = U * lanes<V>;
-    static_assert (chunkLength % step == 0, "a chunk is a whole number of kernel steps");
+    constexpr int step = lanes<V>;
+    static_assert (chunkLength % step == 0, "a chunk is a whole number of vectors");
     float* const xs = net.chunkInput;
     float* const skips = net.skipSums;
 
@@ -234,13 +223,13 @@ VEV_INLINE void runNetwork (const View& net, const float* input, float* output, 
         for (int l = 0; l < net.layerCount; ++l)
         {
             ModelLayer* const next = l + 1 < net.layerCount ? &net.layers[l + 1] : nullptr;
-            runLayer<V, U> (net.layers[l], next, xs, skips, padded);
+            runLayer<V> (net.layers[l], next, xs, skips, padded);
             if (next != nullptr)
                 mirrorWrittenFrames (*next, padded);
         }
 
         // The head: sixteen taps of the skip sums, oldest first.
-        for (int j = 0; j < padded; j += lanes<V>)
+        for (int j = 0; j < n; j += lanes<V>)
         {
             V y[4] = { V {} + net.outputBias, V {}, V {}, V {} };
             for (int t = 0; t < NeuralAmpModel::headTaps; ++t)
@@ -266,18 +255,18 @@ VEV_INLINE void runNetwork (const View& net, const float* input, float* output, 
 
 void NeuralAmpModel::processPortable (const float* input, float* output, int count) noexcept
 {
-    runNetwork<Float4, 1> (inferenceView(), input, output, count);
+    runNetwork<Float4> (inferenceView(), input, output, count);
 }
 
 #if VEV_NEURAL_X86
 __attribute__ ((target ("avx2,fma"))) void NeuralAmpModel::processAvx2 (const float* input, float* output, int count) noexcept
 {
-    runNetwork<Float8, 1> (inferenceView(), input, output, count);
+    runNetwork<Float8> (inferenceView(), input, output, count);
 }
 
 __attribute__ ((target ("avx512f,avx2,fma"))) void NeuralAmpModel::processAvx512 (const float* input, float* output, int count) noexcept
 {
-    runNetwork<Float16, 1> (inferenceView(), input, output, count);
+    runNetwork<Float16> (inferenceView(), input, output, count);
 }
 
 bool NeuralAmpModel::isKernelAvailable (Kernel k) noexcept
