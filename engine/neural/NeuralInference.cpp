@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 // Every helper below is inlined into one of the entry points, so vector arguments never
 // cross a call boundary whose ABI would depend on the target.
@@ -67,6 +68,14 @@ VEV_INLINE void store (float* p, V v) noexcept
     std::memcpy (p, &v, sizeof v);
 }
 
+#if defined(__clang__)
+template <typename V, std::size_t... lane>
+VEV_INLINE V broadcastLane0 (Float4 v, std::index_sequence<lane...>) noexcept
+{
+    return __builtin_shufflevector (v, v, ((void) lane, 0)...);
+}
+#endif
+
 // Weight number index of a weight array, in every lane. Never from a scalar the compiler can
 // see: the straight-line vectoriser would gather neighbouring weights into one vector and
 // shuffle each out again. The portable kernel loads the stored copies as its vector; the AVX
@@ -80,7 +89,12 @@ VEV_INLINE V weight (const float* weights, int index) noexcept
         return load<V> (p);
     else
     {
-#if VEV_NEURAL_X86
+#if defined(__clang__)
+        // Clang turns this into the same broadcast load, and checks inline assembly against
+        // the template's own (baseline) target.
+        const Float4 v = load<Float4> (p);
+        return broadcastLane0<V> (v, std::make_index_sequence<std::size_t (lanes<V>)>());
+#elif VEV_NEURAL_X86
         V v;
         asm ("vbroadcastss %1, %0" : "=v"(v) : "m"(*p));
         return v;
