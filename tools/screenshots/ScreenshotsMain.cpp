@@ -1,0 +1,101 @@
+// Renders the editor at its design size (and the window at its scaled size) into PNG files:
+// the song mode's two pages, every amp-studio section, each floating card and the account
+// card in each of its states.
+#include "editor/HarmosineWindow.h"
+
+#include <iostream>
+
+namespace
+{
+bool save (juce::Component& component, const juce::File& file)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: vev_screenshots OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI gui;
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    folder.createDirectory();
+
+    HarmosineProcessor processor;
+    bool ok = true;
+    int count = 0;
+    auto shoot = [&] (juce::Component& c, const juce::String& name)
+    {
+        ok = save (c, folder.getChildFile (name + ".png")) && ok;
+        ++count;
+    };
+
+    {
+        HarmosineWindow window (processor);
+        shoot (window, "window");
+    }
+
+    HarmosineEditor editor (processor);
+    editor.setSection (0);
+    shoot (editor, "song-match");
+    editor.setSection (3);
+    shoot (editor, "song-amp");
+
+    const std::pair<juce::Button*, const char*> cards[] { { &editor.tunerTab, "card-tuner" },
+                                                          { &editor.looperTab, "card-looper" },
+                                                          { &editor.metronomeButton, "card-metronome" },
+                                                          { &editor.accountButton, "card-account" } };
+    for (auto [button, name] : cards)
+    {
+        button->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        shoot (editor, name);
+        editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+    // The account card in each state the connection reports, shown without the network.
+    using AccountStatus = vevudururCloud::Connection::Status;
+    const juce::String firstMessage = AccountStatus().accountMessage;
+    const std::pair<AccountStatus, const char*> accountStates[] {
+        { { false, false, false, false, {}, firstMessage }, "card-account-signed-out" },
+        { { true, false, false, false, {}, firstMessage }, "card-account-checking" },
+        { { false, true, false, false, {}, firstMessage }, "card-account-connected" },
+        { { true, true, false, true, {}, "Opening Google in your browser..." }, "card-account-pending" },
+        { { false, true, true, false, "player@example.com", "Signed in." }, "card-account-signed-in" },
+        { { true, true, false, false, {}, "Signing out..." }, "card-account-signing-out" },
+        { { false, true, false, false, {},
+            "Signed out locally. Server revocation could not be confirmed; the session expires within 7 days." },
+          "card-account-signed-out-locally" },
+    };
+    editor.accountButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    for (const auto& [status, name] : accountStates)
+    {
+        editor.accountCard.showStatus (status);
+        shoot (editor, name);
+    }
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    editor.openSetupGuide();
+    shoot (editor, "card-setup");
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The amp studio, entered the way a restored state would: the next tick follows the mode.
+    processor.ampMode.store (true);
+    editor.timerCallback();
+    const char* const sections[] { nullptr, "studio-eq", "studio-effects", "studio-amp", "studio-cabinet", "studio-pedals" };
+    for (int s = 1; s <= 5; ++s)
+    {
+        editor.setSection (s);
+        shoot (editor, sections[s]);
+    }
+
+    std::cout << (ok ? "wrote " : "FAILED writing ") << count << " pictures to " << folder.getFullPathName() << "\n";
+    return ok ? 0 : 1;
+}
