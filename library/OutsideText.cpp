@@ -100,6 +100,47 @@ bool isSafeToParse (const juce::String& text, const JsonLimits& limits)
     }
     return ! awaitingDigit;
 }
+
+bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
+bool isLowSurrogate (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; }
+
+juce::String withSurrogatePairsJoined (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && ! isHighSurrogate (*p))
+        ++p;
+    if (p.isEmpty())
+        return text;
+
+    juce::String joined;
+    joined.preallocateBytes (text.getNumBytesAsUTF8());
+    for (p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (isHighSurrogate (c) && isLowSurrogate (*p))
+            c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+        joined += juce::String::charToString (c);
+    }
+    return joined;
+}
+
+// JUCE's parser reads each \u escape as one character, so a character past U+FFFF that a
+// writer (JUCE's own included) escaped as a surrogate pair would read as two surrogates and
+// never equal itself again. Property names are left as they are.
+void joinSurrogatePairs (juce::var& value)
+{
+    if (value.isString())
+        value = withSurrogatePairsJoined (value.toString());
+    else if (auto* array = value.getArray())
+        for (auto& element : *array)
+            joinSurrogatePairs (element);
+    else if (auto* object = value.getDynamicObject())
+    {
+        auto& properties = object->getProperties();
+        for (int i = 0; i < properties.size(); ++i)
+            joinSurrogatePairs (*properties.getVarPointerAt (i));
+    }
+}
 } // namespace
 
 juce::String decodeUtf8 (const void* data, size_t size)
@@ -119,6 +160,10 @@ juce::String decodeUtf8 (const void* data, size_t size)
 
 juce::var parseJson (const juce::String& text, const JsonLimits& limits)
 {
-    return isSafeToParse (text, limits) ? juce::JSON::parse (text) : juce::var();
+    if (! isSafeToParse (text, limits))
+        return {};
+    auto document = juce::JSON::parse (text);
+    joinSurrogatePairs (document);
+    return document;
 }
 } // namespace outsideText

@@ -30,6 +30,6 @@ struct JsonLimits
 
 // The parsed document, or a void var when the text breaks a limit, holds a minus sign not
 // followed by a digit (which JUCE would read as a number made of the next character) or is
-// not JSON.
+// not JSON. Texts escaped as UTF-16 surrogate pairs read as the characters they stand for.
 juce::var parseJson (const juce::String& text, const JsonLimits& limits);
 } // namespace outsideText

@@ -113,3 +113,18 @@ TEST (OutsideText, ParsesOnlyJsonWithinItsLimits)
     for (const auto& c : cases)
         EXPECT_EQ (! outsideText::parseJson (c.text, c.limits).isVoid(), c.parses) << c.what;
 }
+
+// A character past U+FFFF comes back from JUCE's own writer, which escapes it as a surrogate pair.
+TEST (OutsideText, EscapedSurrogatePairsReadAsOneCharacter)
+{
+    const auto guitar = character (0x1f3b8);
+    const auto document = outsideText::parseJson (juce::JSON::toString (juce::Array<juce::var> { guitar, "a" + guitar + "b" }), { 4 });
+    ASSERT_TRUE (document.isArray());
+    EXPECT_EQ (document[0].toString(), guitar);
+    EXPECT_EQ (document[1].toString(), "a" + guitar + "b");
+
+    const auto nested = outsideText::parseJson (R"({"k": [{"v": "\ud83c\udfb8"}], "lone": "x\ud83cy", "reversed": "\udfb8\ud83c"})", { 4 });
+    EXPECT_EQ (nested["k"][0]["v"].toString(), guitar);
+    EXPECT_EQ (nested["lone"].toString(), "x" + character (0xd83c) + "y");
+    EXPECT_EQ (nested["reversed"].toString(), character (0xdfb8) + character (0xd83c));
+}
