@@ -151,12 +151,15 @@ TEST (FavoritesStore, KeepsSortedKeysInItsFile)
         EXPECT_EQ (reader.getKeys(), store.getKeys()) << step.key;
     }
 
-    // Duplicates collapse; a version written as text or as 1.0 still reads; the next write stores
-    // the keys once, sorted.
-    for (const char* text : { R"({"version": 1, "tones": ["d", "c", "d"]})", R"({"tones": ["d", "c"], "version": "1"})",
-                              R"({"version": 1.0, "tones": ["c", "d", "c"], "other": [1, {}]})" })
+    // Duplicates collapse; a version written as text or as 1.0 still reads; a byte-order mark is
+    // skipped and a zero byte ends the text; the next write stores the keys once, sorted.
+    const std::string readable[] { R"({"version": 1, "tones": ["d", "c", "d"]})", R"({"tones": ["d", "c"], "version": "1"})",
+                                   R"({"version": 1.0, "tones": ["c", "d", "c"], "other": [1, {}]})",
+                                   "\xef\xbb\xbf{\"version\": 1, \"tones\": [\"d\", \"c\"]}",
+                                   std::string ("{\"version\": 1, \"tones\": [\"d\", \"c\"]}\0\xff", 37) };
+    for (const auto& text : readable)
     {
-        ASSERT_TRUE (file.replaceWithText (text));
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
         ASSERT_TRUE (store.reload()) << text;
         EXPECT_EQ (store.getKeys(), juce::StringArray ("c", "d")) << text;
         ASSERT_TRUE (store.setFavorite ("c", true));
@@ -192,6 +195,9 @@ TEST (FavoritesStore, RefusesADamagedFileAndLeavesItAlone)
         { "{\"version\": 1, \"tones\": [", unreadable },
         { "", unreadable },
         { deep, unreadable },
+        { "{\"version\": 1, \"tones\": [\"caf\xe9\"]}", unreadable },      // Latin-1, not UTF-8
+        { "{\"version\": 1, \"tones\": [\"\xc0\xaf\"]}", unreadable },    // an overlong form
+        { "{\"version\": 1, \"tones\": [\"\xed\xa0\x80\"]}", unreadable }, // a surrogate
         { R"({"version": 1, "tones": ["a", ""]})", invalidEntry },
         { R"({"version": 1, "tones": ["a", 3]})", invalidEntry },
         { R"({"version": 1, "tones": [null]})", invalidEntry },
@@ -201,7 +207,8 @@ TEST (FavoritesStore, RefusesADamagedFileAndLeavesItAlone)
     for (const auto& c : cases)
     {
         const auto label = c.text.substr (0, 60);
-        ASSERT_TRUE (file.replaceWithText (c.text));
+        // Written byte for byte, an empty text as an empty file.
+        ASSERT_TRUE (file.deleteFile() && file.create() && file.appendData (c.text.data(), c.text.size()));
         const auto before = bytesOf (file);
 
         EXPECT_FALSE (store.reload()) << label;
