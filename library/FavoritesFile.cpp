@@ -33,16 +33,6 @@ juce::String textOf (const juce::MemoryBlock& bytes)
         begin += 3;
     return outsideText::decodeUtf8 (begin, (size_t) (std::find (begin, end, '\0') - begin));
 }
-
-// JUCE's JSON writer escapes a character as sixteen bits, so one beyond U+FFFF would be written
-// back as another character: such an entry cannot be kept as read.
-bool survivesWriting (const juce::String& key)
-{
-    for (auto p = key.getCharPointer(); ! p.isEmpty();)
-        if (p.getAndAdvance() > 0xffff)
-            return false;
-    return true;
-}
 } // namespace
 
 juce::Result parseFavorites (const juce::MemoryBlock& bytes, juce::StringArray& keys)
@@ -57,7 +47,7 @@ juce::Result parseFavorites (const juce::MemoryBlock& bytes, juce::StringArray& 
     juce::StringArray read;
     for (const auto& tone : *tones)
     {
-        if (! tone.isString() || tone.toString().isEmpty() || ! survivesWriting (tone.toString()))
+        if (! tone.isString() || tone.toString().isEmpty())
             return juce::Result::fail ("Invalid favorite entry; the existing file has not been changed.");
         read.addIfNotAlreadyThere (tone.toString());
     }
