@@ -1,7 +1,7 @@
 #include "library/FavoritesStore.h"
 #include "library/InterProcessFileLock.h"
 #include "library/ToneTable.h"
-#include "tests/support/UniqueTemporaryFolder.h"
+#include "tests/support/TemporaryHome.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +20,6 @@ namespace
 {
 const char* const unreadable = "Could not read favorites; the existing file has not been changed.";
 const char* const invalidEntry = "Invalid favorite entry; the existing file has not been changed.";
-
-// A fresh folder as HOME, so the default favourites file and the lock files are the test's own.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File favoritesFile() const { return folder.getChildFile (".config/Vevudurur/favorites.json"); }
-
-    juce::File folder = makeUniqueTemporaryFolder ("vevudurur-favorites");
-
-private:
-    juce::String previous;
-};
 
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
