@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -62,12 +63,19 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
             failed = true;
             continue;
         }
-        // A trim that the peak headroom decided cannot bring the tone to the target.
+        // A trim that the peak headroom or the trim limits decided may leave the tone short of
+        // the target; --check tells by how much.
+        const bool diFit = toneResourceId (tones[k]).startsWith ("DIFit_");
         for (const auto& [trim, headroom, what] : { std::tuple (l.rawTrimDb, l.rawHeadroomDb, "raw"),
                                                     std::tuple (l.matchedTrimDb, l.matchedHeadroomDb, "matched") })
+        {
             if (trim >= headroom - 0.005f)
                 std::cerr << "tone_levels: tone " << tones[k] << " (" << toneResourceId (tones[k]) << ") " << what
                           << " trim held by its peak headroom at " << number (headroom) << " dB\n";
+            else if (trim <= (diFit ? -60.0f : -30.0f) || trim >= (diFit ? 72.0f : 18.0f))
+                std::cerr << "tone_levels: tone " << tones[k] << " (" << toneResourceId (tones[k]) << ") " << what
+                          << " trim held at its limit, " << number (trim) << " dB\n";
+        }
         text << (k > 0 ? ",\n" : "\n") << "\"" << tones[k] << "\": [" << number (l.rawTrimDb) << ", "
              << number (l.matchedTrimDb) << "]";
     }
@@ -126,8 +134,9 @@ int checkLevels (const std::vector<int>& tones, const std::vector<float>& trimme
     std::cerr << "tone_levels: " << tones.size() << " tones with their applied trims, level min " << number (sorted.front())
               << ", median " << number (sorted[sorted.size() / 2]) << ", max " << number (sorted.back()) << " dB (target "
               << number (target) << " dB)\n";
-    std::cerr << "tone_levels: the default tone at default settings plays a -20 dBFS RMS phrase at "
-              << number (defaultToneOutputRmsDb (performance, -20.0f)) << " dBFS RMS\n";
+    for (const float phraseDb : { -20.0f, -29.0f })
+        std::cerr << "tone_levels: the default tone at default settings plays the phrase at " << number (phraseDb)
+                  << " dBFS RMS at " << number (defaultToneOutputRmsDb (performance, phraseDb)) << " dBFS RMS\n";
     return failed ? 1 : 0;
 }
 } // namespace
