@@ -9,10 +9,10 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       juce::Thread ("Vevudurur analysis"),
+      favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
       rigParameters (parameters)
 {
-    juce::ignoreUnused (favoritesFile);
     for (int tone = 0; tone < toneCount; ++tone)
     {
         const auto family = toneLevelFamily (toneResourceId (tone));

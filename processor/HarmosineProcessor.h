@@ -9,6 +9,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
@@ -100,6 +101,11 @@ public:
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
     juce::var approvedProposalSound (int tone) const;
+
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
 
     //==============================================================================
     static constexpr int inputRingSize = 8192;

@@ -1,4 +1,5 @@
 #include "engine/analysis/ProfileCurve.h"
+#include "library/ReleaseCatalog.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
 #include "library/support/ToneContent.h"
@@ -115,6 +116,30 @@ TEST_F (ToneContent, RigDocumentsBelongToTheirRowsAndHoldValidParameters)
         EXPECT_EQ (amp, tone == 189 ? 2 : row.amp) << tone; // row 189's rig replaces its out-of-range amp
     }
     EXPECT_EQ (rigs, 49);
+}
+
+TEST_F (ToneContent, CleanAndAcousticPartsCarryTheCleanPreampRig)
+{
+    // Played clean, so the rig plays the linear clean preamp with the amp and drive pedal off,
+    // band-limited (which also keeps a restored state of rows 187 and 189 from looking like
+    // their stale high-gain sound); an acoustic part has no guitar cabinet.
+    int cleanRigs = 0;
+    for (int tone = 183; tone < toneCount; ++tone)
+    {
+        const auto name = getToneName (tone);
+        const bool acoustic = name.containsIgnoreCase ("acoustic");
+        if (! acoustic && ! name.containsIgnoreCase ("clean"))
+            continue;
+        ++cleanRigs;
+        const auto document = parseToneDocument (tone);
+        const auto& parameters = document["rig"]["parameters"];
+        EXPECT_EQ (static_cast<int> (parameters["ampOn"]), 0) << tone;
+        EXPECT_EQ (static_cast<int> (parameters["pedalOn"]), 0) << tone;
+        EXPECT_GT (static_cast<float> (parameters["cleanGain"]), 0.0f) << tone;
+        EXPECT_GT (static_cast<float> (parameters["cleanLowpass"]), 0.0f) << tone;
+        EXPECT_EQ (static_cast<int> (parameters["cabOn"]), acoustic ? 0 : 1) << tone;
+    }
+    EXPECT_EQ (cleanRigs, 3); // rows 187, 189 and 206
 }
 
 TEST_F (ToneContent, AuditionProposalsAreApplicableAndTheWinnersNameThem)

@@ -290,37 +290,3 @@ TEST (ToneTable, EffectiveTranspose)
         EXPECT_EQ (effectiveTranspose (c.songMode, c.tone, c.transpose), c.expected)
             << c.songMode << " " << c.tone << " " << c.transpose;
 }
-
-TEST (ToneTable, TheCatalogueListsFiftyTonesOfFifteenReleases)
-{
-    std::vector<int> listed;
-    std::set<juce::String> releases;
-    for (int tone = 0; tone < toneCount; ++tone)
-        if (isListedByCatalogue (tone))
-        {
-            listed.push_back (tone);
-            releases.insert (catalogueKeyOf (getToneSongName (tone)));
-        }
-    std::vector<int> expected { 121, 122, 123, 183, 184 };
-    for (int tone = 186; tone <= 230; ++tone)
-        expected.push_back (tone);
-    EXPECT_EQ (listed, expected);
-    EXPECT_EQ (releases.size(), 15u);
-    EXPECT_TRUE (releases.count ("One") == 1);
-
-    const auto catalogue = parseEmbedded ("LaunchPlan_json");
-    for (const char* table : { "releaseNames", "releaseStyles" })
-    {
-        auto* object = catalogue[table].getDynamicObject();
-        ASSERT_NE (object, nullptr) << table;
-        std::set<juce::String> keys;
-        for (const auto& property : object->getProperties())
-        {
-            keys.insert (property.name.toString());
-            EXPECT_TRUE (property.value.toString().isNotEmpty());
-        }
-        EXPECT_EQ (keys, releases) << table;
-    }
-    EXPECT_EQ (catalogueKeyOf (juce::String::fromUTF8 (locomotiveAliasSong)), "Crazy Locomotive");
-    EXPECT_EQ (catalogueKeyOf (getToneSongName (40)), "The Soldier");
-}

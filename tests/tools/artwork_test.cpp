@@ -215,27 +215,39 @@ double levelDb (const juce::AudioBuffer<float>& ir, double hz)
     }
     return 10.0 * std::log10 (power / points + 1e-30);
 }
+
+const char* const cabinetFiles[] = { "Greenback606.wav", "Greenback57.wav", "Vintage3057.wav", "MesaV30SM57.wav", "EVM12L4x12Blend.wav" };
+
+std::unique_ptr<juce::AudioFormatReader> openCabinet (juce::AudioFormatManager& formats, const char* name)
+{
+    formats.registerBasicFormats();
+    return std::unique_ptr<juce::AudioFormatReader> (
+        formats.createReaderFor (sourceDir().getChildFile ("resources/cabinets").getChildFile (name)));
+}
+
+// The first 150 ms carry the cabinet; that is what the engine reads and what is analysed here.
+juce::AudioBuffer<float> cabinetHead (juce::AudioFormatReader& reader)
+{
+    juce::AudioBuffer<float> ir (1, 7200);
+    reader.read (&ir, 0, 7200, 0, true, false);
+    return ir;
+}
 } // namespace
 
 TEST (CabinetImpulses, AreMono48kHzAndShapedLikeGuitarCabinets)
 {
-    const char* const files[] = { "Greenback606.wav", "Greenback57.wav", "Vintage3057.wav", "MesaV30SM57.wav", "EVM12L4x12Blend.wav" };
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
     juce::int64 totalBytes = 0;
-    for (auto* name : files)
+    for (auto* name : cabinetFiles)
     {
-        const auto file = sourceDir().getChildFile ("resources/cabinets").getChildFile (name);
-        totalBytes += file.getSize();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        totalBytes += sourceDir().getChildFile ("resources/cabinets").getChildFile (name).getSize();
+        juce::AudioFormatManager formats;
+        const auto reader = openCabinet (formats, name);
         ASSERT_NE (reader, nullptr) << name;
         EXPECT_EQ (reader->sampleRate, 48000.0) << name;
         EXPECT_EQ (reader->numChannels, 1u) << name;
         EXPECT_GE (reader->lengthInSamples, 7200) << name;   // 150 ms, what the microphone grid reads
 
-        // The first 150 ms carry the cabinet; that is what is analysed here.
-        juce::AudioBuffer<float> ir (1, 7200);
-        reader->read (&ir, 0, 7200, 0, true, false);
+        const auto ir = cabinetHead (*reader);
         EXPECT_GT (ir.getMagnitude (0, 0, 7200), 0.5f) << name;
         EXPECT_LE (ir.getMagnitude (0, 0, 7200), 1.0f) << name;
 
@@ -250,4 +262,21 @@ TEST (CabinetImpulses, AreMono48kHzAndShapedLikeGuitarCabinets)
     }
     EXPECT_GT (totalBytes, 200000);
     EXPECT_LT (totalBytes, 500000);
+}
+
+TEST (CabinetImpulses, FallBelowSixtyDecibelsUnderTheirPeakAboveSixteenKilohertz)
+{
+    // A guitar speaker has nothing left up there; a floor of fizz would be heard as hiss on every note.
+    for (auto* name : cabinetFiles)
+    {
+        juce::AudioFormatManager formats;
+        const auto reader = openCabinet (formats, name);
+        ASSERT_NE (reader, nullptr) << name;
+        const auto ir = cabinetHead (*reader);
+        double peak = -1e9;
+        for (int band = 0; band <= 21; ++band)                 // third octaves, 63 Hz .. 8 kHz
+            peak = std::max (peak, levelDb (ir, 63.0 * std::pow (2.0, band / 3.0)));
+        for (const double hz : { 16000.0, 18000.0, 20000.0 })
+            EXPECT_LT (levelDb (ir, hz) - peak, -60.0) << name << " at " << hz << " Hz";
+    }
 }

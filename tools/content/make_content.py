@@ -40,6 +40,8 @@ LEVEL_TARGET_DB = -45.74
 PROFILE_MIN_BYTES, PROFILE_MAX_BYTES = 11595, 20463
 OWN_RIG_PROFILE_BYTES = 18473
 AUDITION_RUN = "eqmatch-20261008"
+# What every profile document is, in its own words: no recording of the song is behind it.
+RENDERING = "synthetic reference: a seeded guitar performance of our own, rendered through this tone's rig"
 WITHDRAWN_RUNS = ["eqmatch-20260912", "eqmatch-20260927"]
 
 # Table sizes as shipped; documents are padded with blank space up to them.
@@ -297,9 +299,10 @@ def normalised(values):
 
 
 def rendered_spectra():
-    """Rendered (linked, left, right) rows by profile id; empty before the first render."""
+    """Rendered (linked, left, right) rows and analysis frames by profile id; empty before the first render."""
     text = read_text(RENDERED_SPECTRA)
-    return json.loads(text)["profiles"] if text is not None else {}
+    doc = json.loads(text) if text is not None else {}
+    return doc.get("profiles", {}), doc.get("frames", {})
 
 
 def channel_rows(row, seed, rendered):
@@ -369,21 +372,22 @@ def padded(text, size, what):
     return body[:-1] + " " * fill + "}\n"
 
 
-def profile_document(row, rendered):
+def profile_document(row, rendered, frames):
     seed = "profile:" + row.id
     linked, left, right = channel_rows(row, seed, rendered)
     doc = {"name": row.name, "schema": row.schema}
     if row.schema == EXPERIMENTAL:
         level = random.Random(seed).uniform(-44, -30)
-        doc["source"] = {"song": row.song, "part": row.name, "capture": "reference recording, stereo bus"}
+        doc["source"] = {"song": row.song, "part": row.name, "rendering": RENDERING}
         doc["analysis"] = {"bands": 128, "lowHz": 60, "highHz": 12000, "bandwidth": "third-octave",
-                           "frames": random.Random(seed).randint(180, 1400)}
+                           "frames": frames.get(row.id, random.Random(seed).randint(180, 1400))}
         doc["band_centres_hz"] = [round(band_centre(i), 1) for i in range(128)]
         doc["channel_profiles"] = {
             key: {"relative_spectrum_db": values,
                   "absolute_spectrum_db": [round(v + level, 2) for v in values]}
             for key, values in (("linked", linked), ("left", left), ("right", right))}
     else:
+        doc["source"] = {"rendering": RENDERING}
         doc["channel_profiles"] = {key: {"relative_spectrum_db": values}
                                    for key, values in (("linked", linked), ("left", left), ("right", right))}
         if not row.rig:
@@ -395,8 +399,12 @@ def profile_document(row, rendered):
         doc["song"] = row.song
         doc["name"] = row.name
         amp = 2 if row.amp > 8 else None
-        rig = {"ampModel": AMP_MODEL_NAMES[amp if amp is not None else row.amp],
-               "parameters": full_rig(row, "rig:" + row.id, amp)}
+        parameters = full_rig(row, "rig:" + row.id, amp)
+        model = AMP_MODEL_NAMES[amp if amp is not None else row.amp]
+        if is_clean_part(row):
+            parameters.update(clean_road(row, "clean:" + row.id))
+            model = CLEAN_PREAMP
+        rig = {"ampModel": model, "parameters": parameters}
         if row.index == 126:
             rig["parameters"]["duration"] = 2
             rig["notes"] = "Whole-song rig, tuned a semitone down; the learn window covers the full intro."
@@ -508,7 +516,8 @@ def auditions(rows):
                         "referenceId": row.id, "song": row.song, "tone": row.name, "analysisRun": run,
                         "kind": kind, "oldSimilarity": old_similarity,
                         "newSimilarity": round(old_similarity + rng.uniform(-2.5, 9), 1),
-                        "caveat": "Match fitted on the reference's sustained sections; transients weigh less.",
+                        "caveat": "Synthetic audition data: the new rig is the old one with seeded changes, "
+                                  "and both similarities are generated figures, not measurements.",
                         "old": old, "new": new})
     manifest = {"version": 1, "run": AUDITION_RUN, "entries": entries, "withdrawnRuns": WITHDRAWN_RUNS}
 
@@ -524,9 +533,29 @@ def auditions(rows):
                         "decision": "keep-old" if t in keep_old else "keep-new",
                         "song": e["song"], "tone": e["tone"], "kind": e["kind"]})
     approved = {"version": 1, "run": AUDITION_RUN,
-                "basis": "Blind A/B listening review of the eqmatch-20261008 proposals at matched loudness.",
+                "basis": "Synthetic audition data: decisions set by the content generator for the "
+                         "eqmatch-20261008 proposals; no listening review took place.",
                 "choices": choices}
     return dump(manifest), dump(approved, indent=1)
+
+
+def is_clean_part(row):
+    name = row.name.lower()
+    return "clean" in name or "acoustic" in name
+
+
+CLEAN_PREAMP = "Clean preamp (amp off)"
+
+
+def clean_road(row, seed):
+    """A clean part's rig: the linear clean preamp with the amp off and no drive pedal, band-limited
+    like a clean channel; an acoustic part has no guitar cabinet either. The reference renderer
+    plays clean parts through the same road (tools/render_profiles)."""
+    rng = random.Random(seed)
+    acoustic = "acoustic" in row.name.lower()
+    return {"ampOn": 0, "pedalOn": 0, "cleanGain": round(rng.uniform(9, 15), 2),
+            "cleanLowpass": round(rng.uniform(12000, 16000) if acoustic else rng.uniform(7000, 10000)),
+            "cabOn": 0 if acoustic else 1}
 
 
 def is_library(row):
@@ -601,14 +630,15 @@ def reverb_companions(rows):
     for i in live:
         out.append({"reference": rows[i].id, "song": rows[i].song, "name": rows[i].name,
                     "mix": round(rng.uniform(0.12, 0.4), 3), "outputSafetyDb": round(rng.uniform(-3, -0.5), 2),
-                    "companion": "room double", "note": "Doubled with a short room take of the same part."})
+                    "companion": "room double", "note": "A short room double of the same rendered part."})
     for rid in retired:
         out.append({"reference": rid, "song": "", "name": "", "mix": round(rng.uniform(0.12, 0.4), 3),
                     "outputSafetyDb": round(rng.uniform(-3, -0.5), 2), "companion": "room double",
-                    "note": "Retired second-recording tone; kept for older saved states."})
+                    "note": "Retired tone; kept for older saved states."})
     assert len({r["reference"] for r in out}) == len(out) == 23
     return dump({"schema": "vevudurur-reference-doubles-v1", "version": 1,
-                 "basis": "Additive room doubles measured against the reference mixes.", "rows": out})
+                 "basis": "Additive room doubles of the rendered references; mixes and safety trims are set "
+                          "by the content generator, not measured.", "rows": out})
 
 
 def rig_overrides():
@@ -698,10 +728,10 @@ def content():
         raise SystemExit("two rows share a song and a name")
 
     files, sizes = {}, {}
-    rendered = rendered_spectra()
+    rendered, frames = rendered_spectra()
     for r in rows:
         if r.index != 7:
-            text = profile_document(r, rendered)
+            text = profile_document(r, rendered, frames)
             sizes[r.id] = len(text.encode("utf-8"))
             files[os.path.join("resources", "profiles", r.id + ".json")] = text
 

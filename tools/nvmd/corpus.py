@@ -1,5 +1,6 @@
 """Synthetic guitar DI for training: plucked strings (Karplus-Strong) as single notes,
-strummed chords, palm mutes, bends and vibrato, over a range of dynamics and pickups."""
+strummed chords, palm mutes, bends and vibrato, high lead notes up to the last fret with their
+bends, over a range of dynamics and pickups."""
 
 import numpy as np
 from scipy import signal
@@ -80,7 +81,8 @@ def _note_freq(rng, low=40, high=88):
 
 
 def _event(rng):
-    kind = rng.choice(["note", "note", "chord", "chord", "mute", "mute", "bend"])
+    # High notes and bends are where the harmonics reach the top octave, so they get a fair share.
+    kind = rng.choice(["note", "note", "chord", "chord", "mute", "mute", "bend", "high", "high", "high bend"])
     dur = rng.uniform(0.25, 1.6) if kind != "mute" else rng.uniform(0.08, 0.3)
     n = int(dur * RATE)
     if kind == "chord":
@@ -99,8 +101,9 @@ def _event(rng):
     elif kind == "mute":
         y = _string(_note_freq(rng, 40, 60), n, rng, True)
     else:
-        y = _string(_note_freq(rng), n, rng)
-        if kind == "bend":
+        high = kind.startswith("high")
+        y = _string(_note_freq(rng, 72, 89) if high else _note_freq(rng), n, rng)
+        if kind.endswith("bend"):
             y = _bend(y, rng)
     y = y[:n] * _envelope(y[:n].size, rng)
     return y

@@ -1,13 +1,16 @@
 """Target renders for the thirteen slots: our own amp, rig and pedal circuits in plain DSP.
 
 Each target is a chain of filters and static nonlinearities (plus one envelope follower for
-the compressor), all causal and well inside the network's 6,347-sample reach.
+the compressor), all causal and well inside the network's 6,347-sample reach. Every nonlinearity
+runs eight times oversampled, so the targets carry the harmonics of high notes without their
+aliases, and every render ends in a 20 Hz high-pass, so no target carries DC.
 """
 
 import numpy as np
 from scipy import signal
 
 RATE = 48000
+OVERSAMPLING = 8
 
 
 def _rbj(kind, f, q=0.707, gain_db=0.0):
@@ -42,6 +45,25 @@ def filt(x, *sections):
     return signal.sosfilt(np.array(sections), x)
 
 
+def _band_limit():
+    # Flat to 19.5 kHz and 90 dB down by 23.5 kHz, so nothing folds back below the base Nyquist.
+    taps, beta = signal.kaiserord(90, 4000 / (RATE * OVERSAMPLING / 2))
+    return signal.firwin(taps | 1, 21500, window=("kaiser", beta), fs=RATE * OVERSAMPLING)
+
+
+BAND_LIMIT = _band_limit()
+
+
+def oversampled(shape, x, *args):
+    """A static nonlinearity applied at eight times the rate and band-limited back down."""
+    up = signal.resample_poly(x, OVERSAMPLING, 1, window=BAND_LIMIT)
+    return signal.resample_poly(shape(up, *args), 1, OVERSAMPLING, window=BAND_LIMIT)[: len(x)]
+
+
+def dc_block(y):
+    return filt(y, _rbj("hp", 20.0, 0.707))
+
+
 def one_pole_hp(x, f):
     """First-order coupling-capacitor high-pass."""
     k = np.exp(-2 * np.pi * f / RATE)
@@ -72,17 +94,17 @@ def cabinet(x, low, res_db, notch, top, bright_db):
 def amp(x, v):
     """A two- or three-stage preamp, tone stack and power stage with voicing v."""
     x = filt(x, _rbj("hp", v["hp"], 0.7), _rbj("peak", v["pre_f"], 0.8, v["pre_db"]))
-    y = triode(x * v["g1"], v["b1"])
+    y = oversampled(triode, x * v["g1"], v["b1"])
     y = one_pole_hp(y, v["cc1"])
     y = filt(y, _rbj("lp", v["lp1"], 0.7))
-    y = triode(y * v["g2"], v["b2"])
+    y = oversampled(triode, y * v["g2"], v["b2"])
     if v.get("g3"):
         y = one_pole_hp(y, v["cc2"])
         y = filt(y, _rbj("lp", v["lp2"], 0.7))
-        y = triode(y * v["g3"], v["b3"])
+        y = oversampled(triode, y * v["g3"], v["b3"])
     y = filt(y, _rbj("lowshelf", 120, 0.7, v["bass"]), _rbj("peak", v["mid_f"], 0.7, v["mid"]),
              _rbj("highshelf", 3000, 0.7, v["treble"]))
-    y = power_stage(y, v["power"], v["sag"])
+    y = oversampled(power_stage, y, v["power"], v["sag"])
     y = filt(y, _rbj("peak", 4500, 0.8, v["presence"]))
     if v.get("cab"):
         y = cabinet(y, *v["cab"])
@@ -116,7 +138,7 @@ def drive_pedal(x, p):
     """Op-amp drive with a clipping stage between its own pre- and post-filters, blended with the dry path."""
     pre = one_pole_hp(x, p["hp"])
     pre = filt(pre, _rbj("peak", p["mid_f"], 0.7, p["mid_db"]), _rbj("lp", p["pre_lp"], 0.7))
-    clipped = diode_pair(pre * p["gain"], p["asym"]) * p["clip_level"]
+    clipped = oversampled(diode_pair, pre * p["gain"], p["asym"]) * p["clip_level"]
     y = clipped + p["dry"] * x
     y = filt(y, _rbj("lp", p["tone_lp"], 0.7), _rbj("highshelf", 2000, 0.7, p["treble"]))
     return y * p["level"]
@@ -160,7 +182,7 @@ def render(role, x):
         y = compressor(x)
     else:
         raise ValueError(role)
-    return y.astype(np.float32)
+    return dc_block(y).astype(np.float32)
 
 
 def output_scale(role, x, y):

@@ -6,6 +6,11 @@ Usage: train.py ROLE OUTPUT.snmodel [--minutes M] [--threads N] [--result FILE.j
 
 With --init the training continues from the weights of an earlier image (at a lower
 learning rate), so that bounded runs add up.
+
+The loss fits the whole band, not only the loud low mids: error-to-signal ratio plain and
+after a first-order pre-emphasis, the same ratio above 8 kHz, a multi-resolution spectral
+distance (log magnitudes, so the quiet top octave counts as much as the body), and the
+segment mean, so the model learns to carry no DC.
 """
 
 import argparse
@@ -18,39 +23,59 @@ import time
 
 import numpy as np
 import torch
+import torch.nn.functional as F
+from scipy import signal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus  # noqa: E402
+import dataset  # noqa: E402
+import measures  # noqa: E402
 import nvmd  # noqa: E402
-import targets  # noqa: E402
+from dataset import CONTEXT  # noqa: E402
 from network import Network  # noqa: E402
 from slots import SLOTS  # noqa: E402
 
-CONTEXT = nvmd.receptive_field(nvmd.EMBEDDED_LAYERS)  # samples of history before the scored part
-TRAIN_SECONDS, HELD_OUT_SECONDS = 150, 20
-TRAIN_SEED, HELD_OUT_SEED = 1, 2
+# A causal linear-phase high-pass at 8 kHz for the loss's top band.
+HIGH_BAND = torch.from_numpy(signal.firwin(127, 8000, pass_zero=False, fs=measures.RATE).astype(np.float32))
+RESOLUTIONS = [(256, 64), (1024, 256), (2048, 512)]  # (FFT size, hop) of the spectral distance
+MAGNITUDE_FLOOR = 1e-4  # about 110 dB under a full-level note: the fizz floor counts, rounding noise does not
 
 
-def esr(y, t):
-    return float(np.sum((np.asarray(y, np.float64) - t) ** 2) / (np.sum(np.asarray(t, np.float64) ** 2) + 1e-20))
+def ratio(a, b):
+    return torch.sum((a - b) ** 2) / (torch.sum(b ** 2) + 1e-10)
 
 
 def pre_emphasis(v):
     return v[:, 1:] - 0.85 * v[:, :-1]
 
 
-def loss_fn(out, target):
-    def ratio(a, b):
-        return torch.sum((a - b) ** 2) / (torch.sum(b ** 2) + 1e-10)
-    return 0.5 * ratio(out, target) + 0.5 * ratio(pre_emphasis(out), pre_emphasis(target))
+def high_band(v):
+    return F.conv1d(v[:, None, :], HIGH_BAND.flip(0)[None, None, :])[:, 0, :]
 
 
-def data_for(role):
-    x = corpus.generate(TRAIN_SECONDS, TRAIN_SEED)
-    xv = corpus.generate(HELD_OUT_SECONDS, HELD_OUT_SEED)
-    y = targets.render(role, x)
-    scale = targets.output_scale(role, x, y)
-    return x, y * np.float32(scale), xv, targets.render(role, xv) * np.float32(scale)
+def spectral_distance(out, target):
+    total = 0.0
+    for size, hop in RESOLUTIONS:
+        window = torch.hann_window(size)
+        so = torch.stft(out, size, hop, window=window, return_complex=True).abs()
+        st = torch.stft(target, size, hop, window=window, return_complex=True).abs()
+        convergence = torch.linalg.norm(so - st) / (torch.linalg.norm(st) + 1e-10)
+        log_distance = torch.mean(torch.abs(torch.log(so + MAGNITUDE_FLOOR) - torch.log(st + MAGNITUDE_FLOOR)))
+        total = total + convergence + log_distance
+    return total / len(RESOLUTIONS)
+
+
+def loss_fn(out, target, weights):
+    dc = torch.sum((out.mean(dim=1) - target.mean(dim=1)) ** 2) / (torch.mean(target ** 2) * out.shape[0] + 1e-10)
+    return (0.5 * ratio(out, target) + 0.5 * ratio(pre_emphasis(out), pre_emphasis(target))
+            + weights["high"] * ratio(high_band(out), high_band(target))
+            + weights["spectral"] * spectral_distance(out, target) + weights["dc"] * dc)
+
+
+def without_idle_dc(model):
+    """The engine primes a model on silence; move the output bias so that it idles at zero."""
+    idle = float(nvmd.run(model, np.zeros(CONTEXT + 64, np.float32))[-1])
+    model.output_bias -= idle / model.output_gain
+    return model
 
 
 def main():
@@ -62,12 +87,16 @@ def main():
     ap.add_argument("--result")
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--init")
+    ap.add_argument("--high-weight", type=float, default=0.1)
+    ap.add_argument("--spectral-weight", type=float, default=0.1)
+    ap.add_argument("--dc-weight", type=float, default=100.0)
     args = ap.parse_args()
+    weights = {"high": args.high_weight, "spectral": args.spectral_weight, "dc": args.dc_weight}
 
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
-    x, y, xv, yv = data_for(args.role)
+    x, y, xv, yv = dataset.takes(args.role, dataset.VALIDATION_SECONDS, dataset.VALIDATION_SEED)
 
     net = Network()
     peak = 3e-3
@@ -77,56 +106,54 @@ def main():
     opt = torch.optim.Adam(net.parameters(), lr=peak)
     segment, batch = 24576, 3
     span = CONTEXT + segment
-    val_x = torch.from_numpy(xv[None, : 8 * corpus.RATE])
-    val_y = yv[: 8 * corpus.RATE]
+    val_x = torch.from_numpy(xv[None, :])
+    val_y = torch.from_numpy(yv[None, CONTEXT:])
+
+    def validation_loss():
+        with torch.no_grad():
+            return float(loss_fn(net(val_x)[:, CONTEXT:], val_y, weights))
 
     start = time.time()
     budget = args.minutes * 60
     best, best_state, steps, last_val = math.inf, None, 0, start
     if args.init:
-        with torch.no_grad():
-            best = esr(net(val_x)[0, CONTEXT:].numpy(), val_y[CONTEXT:])
-        best_state = copy.deepcopy(net.state_dict())
-        print(f"{args.role}: starting from {args.init}, val ESR {best:.4f}", flush=True)
+        best, best_state = validation_loss(), copy.deepcopy(net.state_dict())
+        print(f"{args.role}: starting from {args.init}, validation loss {best:.4f}", flush=True)
     while True:
         elapsed = time.time() - start
         if elapsed > budget:
             break
-        lr = 1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * elapsed / budget))
+        # A short warm-up keeps Adam's first, sign-sized steps from throwing away a good start.
+        lr = (1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * elapsed / budget))) * min(1.0, (steps + 1) / 200)
         for g in opt.param_groups:
             g["lr"] = lr
         starts = rng.integers(0, x.size - span, batch)
         xb = torch.from_numpy(np.stack([x[s:s + span] for s in starts]))
         yb = torch.from_numpy(np.stack([y[s + CONTEXT:s + span] for s in starts]))
-        out = net(xb)[:, CONTEXT:]
-        loss = loss_fn(out, yb)
+        loss = loss_fn(net(xb)[:, CONTEXT:], yb, weights)
         opt.zero_grad()
         loss.backward()
         torch.nn.utils.clip_grad_norm_(net.parameters(), 1.0)
         opt.step()
         steps += 1
-        if time.time() - last_val > 60 or time.time() - start > budget:
+        if time.time() - last_val > 120 or time.time() - start > budget:
             last_val = time.time()
-            with torch.no_grad():
-                v = esr(net(val_x)[0, CONTEXT:].numpy(), val_y[CONTEXT:])
+            v = validation_loss()
             if v < best:
                 best, best_state = v, copy.deepcopy(net.state_dict())
             print(f"{args.role}: {elapsed / 60:.1f} min, step {steps}, lr {lr:.2e}, loss {loss.item():.4f}, "
-                  f"val ESR {v:.4f}", flush=True)
+                  f"validation loss {v:.4f}", flush=True)
 
     if best_state is not None:
         net.load_state_dict(best_state)
-    model = net.to_model()
     slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
-    nvmd.write(args.output, model, f"Vevudurur {slot:02d} {args.role}")
+    nvmd.write(args.output, without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
 
-    # Score the written image itself on all held-out audio, with the image's own inference.
-    image = nvmd.read(args.output)
-    pred = nvmd.run(image, xv)
-    score = esr(pred[CONTEXT:], yv[CONTEXT:])
-    result = dict(role=args.role, file=os.path.basename(args.output), esr=score, steps=steps,
-                  minutes=round((time.time() - start) / 60, 1), held_out_seconds=HELD_OUT_SECONDS,
-                  train_seconds=TRAIN_SECONDS)
+    # Score the written image itself on the validation take, with the image's own inference.
+    pred = nvmd.run(nvmd.read(args.output), xv)[CONTEXT:]
+    result = dict(role=args.role, file=os.path.basename(args.output), steps=steps,
+                  minutes=round((time.time() - start) / 60, 1), validation_loss=best,
+                  esr=measures.esr(pred, yv[CONTEXT:]), high_esr=measures.band_esr(pred, yv[CONTEXT:]))
     print(json.dumps(result), flush=True)
     if args.result:
         with open(args.result, "w") as f:

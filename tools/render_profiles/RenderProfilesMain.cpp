@@ -1,14 +1,17 @@
 // Renders every tone reference profile through the complete rig: each distinct profile of the
 // tone table gets a fresh processor set to the tone's rig (the row's columns, then the rig the
-// document carries), plays a fixed synthetic guitar performance, and is analysed like a
-// learned performance. A small colouring seeded from the resource id keeps the references
-// from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
+// document carries; acoustic and clean parts through a clean rig that suits them), plays a
+// synthetic guitar performance of the song's own guitar and playing (ReferencePerformance.h),
+// and is analysed like a learned performance. A mix colour seeded from the song (its
+// equaliser and bus) and from the part keeps the references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
 // make_content.py turns into the profile documents. Run by hand after changing the rig's
 // sound or the tone rows, from the repository root:
 //   cmake --build build --target vev_render_profiles
 //   build/tools/render_profiles/vev_render_profiles tools/content/rendered_spectra.json
 //   python3 tools/content/make_content.py
-// An optional second argument sets the number of render threads (default and maximum 8).
+// An optional second argument sets the number of render threads (default and maximum 8). With
+// --default-guitar as the third, every tone plays one plain guitar (the default style) and gets
+// no mix colour: what a player's capture of that guitar would look like, to compare with.
 
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
@@ -36,6 +39,7 @@ struct Job
 {
     int tone = 0;
     juce::String id;
+    PerformanceStyle style;
     ProfileCurve curve;
 };
 
@@ -58,38 +62,54 @@ ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<floa
     return analyseProfileCurve (output, renderSampleRate, total, name);
 }
 
-// FNV-1a, so the colouring of a tone depends on its id alone.
-std::uint64_t idHash (const juce::String& id)
+// FNV-1a, so a colouring depends on its names alone.
+std::uint64_t textHash (const juce::String& text)
 {
     std::uint64_t h = 1469598103934665603ull;
-    for (auto* c = id.toRawUTF8(); *c != 0; ++c)
+    for (auto* c = text.toRawUTF8(); *c != 0; ++c)
         h = (h ^ (std::uint8_t) *c) * 1099511628211ull;
     return h;
 }
 
-// A smooth tilt of up to +-0.75 dB across the range plus one broad bump of up to +-0.75 dB,
-// the same on all three rows.
-void colour (ProfileCurve& curve, const juce::String& id)
+struct Unit
 {
-    auto h = idHash (id);
-    auto unit = [&h]
+    std::uint64_t h;
+    double operator()() noexcept
     {
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;
         return (double) (h >> 11) * (1.0 / 9007199254740992.0);
-    };
-    const double tilt = 0.75 * (2.0 * unit() - 1.0);
-    const double bump = 0.75 * (2.0 * unit() - 1.0);
-    const double centre = 20.0 + 90.0 * unit();
-    const double width = 8.0 + 10.0 * unit();
-    for (int r = 0; r < ProfileCurve::rowCount; ++r)
-        for (int i = 0; i < profileBandCount; ++i)
-        {
-            const double x = (i - centre) / width;
-            curve.row (r)[(size_t) i] += (float) (tilt * (2.0 * i / (profileBandCount - 1) - 1.0)
-                                                  + bump * std::exp (-0.5 * x * x));
-        }
+    }
+    double signedUpTo (double limit) noexcept { return limit * (2.0 * (*this)() - 1.0); }
+};
+
+// The mix the part sits in. Per song: three broad equaliser bells of up to +-3 dB, a low shelf
+// and a tilt of up to +-2 dB, and the bus's soft top of 0 to -3 dB at 12 kHz, with a left/right
+// lean of up to +-0.6 dB; per part, a tilt and a bump of up to +-0.75 dB on top.
+void colour (ProfileCurve& curve, const juce::String& song, const juce::String& id)
+{
+    Unit songUnit { textHash ("mix:" + song) };
+    Unit partUnit { textHash (id) };
+    struct Bell { double centre, width, gain; };
+    Bell bells[4];
+    for (int k = 0; k < 3; ++k)
+        bells[k] = { 10.0 + 110.0 * songUnit(), 6.0 + 14.0 * songUnit(), songUnit.signedUpTo (3.0) };
+    const double shelf = songUnit.signedUpTo (2.0);
+    const double tilt = songUnit.signedUpTo (2.0) + partUnit.signedUpTo (0.75);
+    const double top = -3.0 * songUnit();
+    const double lean = songUnit.signedUpTo (0.6);
+    bells[3] = { 20.0 + 90.0 * partUnit(), 8.0 + 10.0 * partUnit(), partUnit.signedUpTo (0.75) };
+
+    for (int i = 0; i < profileBandCount; ++i)
+    {
+        const double x = 2.0 * i / (profileBandCount - 1) - 1.0;
+        double db = tilt * x + shelf / (1.0 + std::exp ((i - 18.0) / 4.0)) + top * std::max (0.0, (i - 100.0) / 27.0);
+        for (const auto& b : bells)
+            db += b.gain * std::exp (-0.5 * std::pow ((i - b.centre) / b.width, 2.0));
+        for (int r = 0; r < ProfileCurve::rowCount; ++r)
+            curve.row (r)[(size_t) i] += (float) (db + (r == 1 ? lean : r == 2 ? -lean : 0.0) * x);
+    }
     removeRowMeans (curve);
 }
 
@@ -113,14 +133,14 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: vev_render_profiles <spectra.json> [threads]\n";
+        std::cerr << "usage: vev_render_profiles <spectra.json> [threads [--default-guitar]]\n";
         return 2;
     }
     const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const int threads = juce::jlimit (1, maxThreads, argc > 2 ? std::atoi (argv[2]) : maxThreads);
+    const bool defaultGuitar = argc > 3 && juce::String (argv[3]) == "--default-guitar";
 
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto performance = makeReferencePerformance (renderSampleRate);
 
     std::vector<Job> jobs;
     std::set<const char*> seen;
@@ -131,6 +151,9 @@ int main (int argc, char** argv)
         Job job;
         job.tone = tone;
         job.id = toneResourceId (tone);
+        if (! defaultGuitar)
+            job.style = referenceStyle (job.id, juce::String::fromUTF8 (toneRecord (tone).name),
+                                        toneRecord (tone).builtInTranspose);
         jobs.push_back (std::move (job));
     }
 
@@ -139,7 +162,11 @@ int main (int argc, char** argv)
     for (const auto& job : jobs)
         tones.push_back (job.tone);
     runToneJobs (tones, threads, renderSampleRate, renderBlockSize,
-                 [&] (size_t k, HarmosineProcessor& processor) { jobs[k].curve = render (processor, performance, jobs[k].id); },
+                 [&] (size_t k, HarmosineProcessor& processor)
+                 {
+                     jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
+                                             jobs[k].id);
+                 },
                  [&] (size_t completed)
                  {
                      if (completed % 10 == 0 || completed == jobs.size())
@@ -147,7 +174,8 @@ int main (int argc, char** argv)
                  });
 
     juce::String text ("{\n\"version\": 1,\n");
-    text << "\"about\": \"Tone reference spectra rendered through the complete rig by tools/render_profiles; "
+    text << "\"about\": \"Tone reference spectra: synthetic performances, each in its song's own guitar and "
+            "playing, rendered through the complete rig by tools/render_profiles and given the song's mix colour; "
             "linked, left, right, 128 bands each, dB, row means removed.\",\n\"profiles\": {";
     bool failed = false;
     for (size_t k = 0; k < jobs.size(); ++k)
@@ -159,11 +187,16 @@ int main (int argc, char** argv)
             failed = true;
             continue;
         }
-        colour (job.curve, job.id);
+        if (! defaultGuitar)
+            colour (job.curve, juce::String::fromUTF8 (toneRecord (job.tone).song), job.id);
         text << (k > 0 ? ",\n" : "\n") << "\"" << job.id << "\": [" << rowText (job.curve.linked) << ","
              << rowText (job.curve.left) << "," << rowText (job.curve.right) << "]";
     }
-    text << "\n}\n}\n";
+    // The analysis frames each reference kept, for the documents' own account of themselves.
+    text << "\n},\n\"frames\": {";
+    for (size_t k = 0; k < jobs.size(); ++k)
+        text << (k > 0 ? ", " : "") << "\"" << jobs[k].id << "\": " << jobs[k].curve.framesUsed;
+    text << "}\n}\n";
     if (failed)
         return 1;
     if (! outputFile.replaceWithText (text, false, false, "\n"))
