@@ -2,6 +2,8 @@
 
 #include "processor/ParameterLayout.h"
 
+#include "editor/HarmosineWindow.h"
+
 #include "engine/analysis/MatchEqDesign.h"
 
 HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
@@ -11,6 +13,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       juce::Thread ("Vevudurur analysis"),
       favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
     for (int tone = 0; tone < toneCount; ++tone)
@@ -22,8 +25,14 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        referenceCurve = parseToneProfile (0);
+        statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
+    }
     liveModels = std::make_unique<ModelBank> (false);
     offlineModels = std::make_unique<ModelBank> (false);
+    chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.
     toneLevelTrimDb (0, false);
@@ -43,11 +52,8 @@ void HarmosineProcessor::releaseResources()
 
 juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new HarmosineWindow (*this);
 }
-
-void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HarmosineProcessor::setStateInformation (const void*, int) {}
 
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

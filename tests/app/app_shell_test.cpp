@@ -1,39 +1,11 @@
 #include "app/VevudururMacApp.h"
 #include "processor/HarmosineProcessor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-// Points HOME at a fresh folder so the settings file of the test never touches the user's.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File settingsFolder() const { return folder.getChildFile (".Vevudurur Release"); }
-    juce::File settingsFile() const { return settingsFolder().getChildFile ("Vevudurur Release.settings"); }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vevudurur-home", {}, false);
-
-private:
-    juce::String previous;
-};
-
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -101,7 +73,10 @@ TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
 
         // Ticking the wrapper's own mute mutes through the processor, is stored, and falls back.
         holderMute.setValue (true);
-        pumpMessages (200);
+        // The value's listeners and the fall-back run through the message loop, which the
+        // window's editor shares: wait for them rather than for a fixed time.
+        for (int i = 0; i < 100 && ! (processor->inputMuted.load() && ! (bool) holderMute.getValue()); ++i)
+            pumpMessages (20);
         EXPECT_TRUE (processor->inputMuted.load());
         EXPECT_TRUE (processor->onGetInputMuted());
         EXPECT_FALSE ((bool) holderMute.getValue());
@@ -127,6 +102,38 @@ TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
         EXPECT_FALSE (fresh->inputMuted.load());
         EXPECT_FALSE (fresh->onGetInputMuted());
         EXPECT_FALSE (storedMute (home));
+        app.shutdown();
+    }
+}
+
+TEST (ApplicationShell, ToneAndControlsSurviveQuitAndStart)
+{
+    TemporaryHome home;
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        processor->selectTone (183);
+        auto* drive = processor->parameters.getParameter ("drive");
+        drive->setValueNotifyingHost (drive->convertTo0to1 (0.123f));
+        processor->levelMatching.exchange (false);
+        app.systemRequestedQuit(); // the quit road saves the plug-in state
+        app.shutdown();
+    }
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        EXPECT_EQ (processor->currentTone.load(), 183);
+        EXPECT_NEAR (processor->getParameterValue ("drive"), 0.123f, 1e-3f);
+        EXPECT_FALSE (processor->levelMatching.load());
+        EXPECT_TRUE (processor->getStatusText().endsWith (" restored. Play once to calibrate all tones."))
+            << processor->getStatusText();
         app.shutdown();
     }
 }

@@ -48,7 +48,7 @@ WITHDRAWN_RUNS = ["eqmatch-20260912", "eqmatch-20260927"]
 DATA_SIZES = {
     "LaunchPlan.json": 3479, "EQAuditions.json": 159211, "ApprovedToneWinners.json": 6113,
     "ToneLevelTrims.json": 84842, "DIListeningLevels.json": 8046, "ReverbCompanions.json": 7181,
-    "ToneRigOverrides.json": 223,
+    "ToneRigOverrides.json": 560,
 }
 
 
@@ -563,7 +563,8 @@ def is_library(row):
 
 
 def measured_levels():
-    """Measured (rawTrimDb, matchedTrimDb) by tone index; empty before the first measurement."""
+    """Measured [rawTrimDb, matchedTrimDb] by tone index, with the additive double's outputSafetyDb
+    third for the tones that have one; empty before the first measurement."""
     text = read_text(TONE_LEVELS)
     return {int(k): v for k, v in json.loads(text)["tones"].items()} if text is not None else {}
 
@@ -575,7 +576,7 @@ def level_trims(rows):
     library = [r for r in rows if is_library(r)]
     for row in library:
         # A tone not measured yet plays untrimmed until it is.
-        raw, matched = measured.get(row.index, (0.0, 0.0))
+        raw, matched = measured.get(row.index, (0.0, 0.0))[:2]
         # Some loud tones keep a turn-down whatever the learning state: never below the
         # measured trims, so it changes nothing while level matching is on.
         always = 0
@@ -626,10 +627,15 @@ def reverb_companions(rows):
                                              "DustDevil_Solo", "Satellite_Bridge", "GlassHorizon_Solo",
                                              "BrineCathedral_Verse", "SodiumLights_Riff", "IronTide_Intro",
                                              "Magnesium_Chorus", "FallenOrchard_Solo", "HollowMoon_Bridge")]
+    measured = measured_levels()
     out = []
     for i in live:
+        mix, safety = round(rng.uniform(0.12, 0.4), 3), round(rng.uniform(-3, -0.5), 2)
+        # The measured level the double adds, once measured, takes the place of the estimate.
+        if len(measured.get(i, ())) > 2:
+            safety = measured[i][2]
         out.append({"reference": rows[i].id, "song": rows[i].song, "name": rows[i].name,
-                    "mix": round(rng.uniform(0.12, 0.4), 3), "outputSafetyDb": round(rng.uniform(-3, -0.5), 2),
+                    "mix": mix, "outputSafetyDb": safety,
                     "companion": "room double", "note": "A short room double of the same rendered part."})
     for rid in retired:
         out.append({"reference": rid, "song": "", "name": "", "mix": round(rng.uniform(0.12, 0.4), 3),
@@ -641,9 +647,19 @@ def reverb_companions(rows):
                           "by the content generator, not measured.", "rows": out})
 
 
-def rig_overrides():
-    return dump({"version": 1, "basis": "Hand-tuned corrections for the live-cut family; none needed so far.",
-                 "tones": []})
+# Hand-tuned corrections of live-cut rows: their reference takes sit brighter or darker in the
+# mix than the plain table rig gives.
+LIVE_CUT_CORRECTIONS = [
+    (122, {"presence": 0.46, "eq2200": 1.5}),
+    (125, {"treble": 0.48, "eq6500": -1.0}),
+]
+
+
+def rig_overrides(rows):
+    tones = [{"id": rows[i].id, "song": rows[i].song, "name": rows[i].name, "parameters": parameters}
+             for i, parameters in LIVE_CUT_CORRECTIONS]
+    assert all(rows[i].id.startswith(T.LIVE_CUT_PREFIX) for i, _ in LIVE_CUT_CORRECTIONS)
+    return dump({"version": 1, "basis": "Hand-tuned corrections for the live-cut family.", "tones": tones})
 
 
 # ---------------------------------------------------------------- inventory and C++ table
@@ -739,7 +755,7 @@ def content():
     tables = {"LaunchPlan.json": launch_plan(rows), "EQAuditions.json": manifest,
               "ApprovedToneWinners.json": approved, "ToneLevelTrims.json": level_trims(rows),
               "DIListeningLevels.json": di_levels(rows), "ReverbCompanions.json": reverb_companions(rows),
-              "ToneRigOverrides.json": rig_overrides()}
+              "ToneRigOverrides.json": rig_overrides(rows)}
     for name, text in tables.items():
         files[os.path.join("resources", "data", name)] = padded(text, DATA_SIZES[name], name)
 
