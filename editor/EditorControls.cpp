@@ -66,6 +66,7 @@ void HarmosineEditor::installHandlers()
             looperCard.setVisible (false);
             accountCard.toFront (false);
             processor.connection.requestHealthCheck();
+            accountCard.refresh();
         }
         repaint();
     };

@@ -27,6 +27,9 @@ void HarmosineEditor::timerCallback()
         return;
     }
 
+    if (accountCard.isVisible())
+        accountCard.refresh();
+
     if (detectChanges())
         return;
 

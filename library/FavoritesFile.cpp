@@ -45,6 +45,16 @@ bool nestsAtMost (const juce::String& text, int limit)
     }
     return true;
 }
+
+// JUCE's JSON writer escapes a character as sixteen bits, so one beyond U+FFFF would be written
+// back as another character: such an entry cannot be kept as read.
+bool survivesWriting (const juce::String& key)
+{
+    for (auto p = key.getCharPointer(); ! p.isEmpty();)
+        if (p.getAndAdvance() > 0xffff)
+            return false;
+    return true;
+}
 } // namespace
 
 juce::Result parseFavorites (const juce::String& text, juce::StringArray& keys)
@@ -57,7 +67,7 @@ juce::Result parseFavorites (const juce::String& text, juce::StringArray& keys)
     juce::StringArray read;
     for (const auto& tone : *tones)
     {
-        if (! tone.isString() || tone.toString().isEmpty())
+        if (! tone.isString() || tone.toString().isEmpty() || ! survivesWriting (tone.toString()))
             return juce::Result::fail ("Invalid favorite entry; the existing file has not been changed.");
         read.addIfNotAlreadyThere (tone.toString());
     }

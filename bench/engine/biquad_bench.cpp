@@ -1,5 +1,7 @@
 #include "engine/filters/Biquad.h"
 
+#include "bench/support/BenchSignals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -15,6 +17,6 @@ static void BM_BiquadProcess (benchmark::State& state)
             x = s.process (x);
         benchmark::DoNotOptimize (block.data());
     }
-    state.SetItemsProcessed (state.iterations() * (int64_t) block.size());
+    reportRealtimeFraction (state, (int) block.size(), 48000.0);
 }
 BENCHMARK (BM_BiquadProcess);

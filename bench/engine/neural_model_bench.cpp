@@ -1,5 +1,6 @@
 #include "engine/neural/ModelBank.h"
 
+#include "bench/support/BenchSignals.h"
 #include "tests/engine/support/NeuralReference.h"
 
 #include <benchmark/benchmark.h>
@@ -20,24 +21,16 @@ std::vector<float> guitarBlock()
     return x;
 }
 
-// "realtime" is seconds of 48 kHz audio per second of one core: the real-time factor.
-void setRealTimeCounter (benchmark::State& state)
-{
-    state.counters["realtime"] = benchmark::Counter (double (state.iterations()) * blockSize / sampleRate,
-                                                     benchmark::Counter::kIsRate);
-    state.SetItemsProcessed (state.iterations() * blockSize);
-}
-
-void runEngineModel (benchmark::State& state, bool vector)
+void runEngineModel (benchmark::State& state, NeuralAmpModel::Kernel kernel)
 {
     const auto image = ModelBank::embeddedImages()[2];
     NeuralAmpModel model;
-    if (! model.load (image.data, image.size) || (vector && ! NeuralAmpModel::vectorKernelAvailable()))
+    if (! model.load (image.data, image.size) || ! NeuralAmpModel::isKernelAvailable (kernel))
     {
         state.SkipWithError ("model or kernel not available");
         return;
     }
-    model.setVectorKernelEnabled (vector);
+    model.setKernel (kernel);
     model.prime (blockSize);
     const auto input = guitarBlock();
     std::vector<float> output (blockSize);
@@ -46,12 +39,13 @@ void runEngineModel (benchmark::State& state, bool vector)
         model.process (input.data(), output.data(), blockSize);
         benchmark::DoNotOptimize (output.data());
     }
-    setRealTimeCounter (state);
+    reportRealtimeFraction (state, blockSize, sampleRate);
 }
 } // namespace
 
-static void BM_NeuralAmpModelVector (benchmark::State& state) { runEngineModel (state, true); }
-static void BM_NeuralAmpModelPortable (benchmark::State& state) { runEngineModel (state, false); }
+static void BM_NeuralAmpModelAvx512 (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::avx512); }
+static void BM_NeuralAmpModelAvx2 (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::avx2); }
+static void BM_NeuralAmpModelPortable (benchmark::State& state) { runEngineModel (state, NeuralAmpModel::Kernel::portable); }
 
 static void BM_NeuralAmpModelScalarReference (benchmark::State& state)
 {
@@ -66,9 +60,21 @@ static void BM_NeuralAmpModelScalarReference (benchmark::State& state)
             output[size_t (i)] = reference.process (input[size_t (i)]);
         benchmark::DoNotOptimize (output.data());
     }
-    setRealTimeCounter (state);
+    reportRealtimeFraction (state, blockSize, sampleRate);
 }
 
-BENCHMARK (BM_NeuralAmpModelVector)->MinTime (1.0);
+BENCHMARK (BM_NeuralAmpModelAvx512)->MinTime (1.0);
+BENCHMARK (BM_NeuralAmpModelAvx2)->MinTime (1.0);
 BENCHMARK (BM_NeuralAmpModelPortable)->MinTime (1.0);
 BENCHMARK (BM_NeuralAmpModelScalarReference)->MinTime (1.0);
+
+// Priming every instance of a bank, as prepareToPlay does: the full bank (amps and pedals)
+// and a pedal-board slot's pedal-only bank.
+static void BM_ModelBankPrepare (benchmark::State& state)
+{
+    ModelBank bank (state.range (0) != 0);
+    for (auto _ : state)
+        bank.prepare (blockSize);
+}
+
+BENCHMARK (BM_ModelBankPrepare)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

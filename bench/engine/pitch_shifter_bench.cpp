@@ -1,5 +1,7 @@
 #include "engine/pitch/PitchShifter.h"
 
+#include "bench/support/BenchSignals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +30,6 @@ static void BM_PitchShifterProcess (benchmark::State& state)
         shifter.process (block, blockSize, semitones);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    reportRealtimeFraction (state, blockSize, rate);
 }
 BENCHMARK (BM_PitchShifterProcess)->Arg (12)->Arg (-12)->Arg (7)->Arg (0);

@@ -1,5 +1,7 @@
 #include "engine/amp/ValvePreamp.h"
 
+#include "bench/support/BenchSignals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,7 +26,7 @@ static void BM_ValvePreampProcessSample (benchmark::State& state)
         benchmark::DoNotOptimize (output.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed (state.iterations() * (int64_t) input.size());
+    reportRealtimeFraction (state, (int) input.size(), rate); // of the oversampled stream
 }
 BENCHMARK (BM_ValvePreampProcessSample)->DenseRange (0, 4);
 

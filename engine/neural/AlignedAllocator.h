@@ -4,13 +4,13 @@
 #include <new>
 #include <vector>
 
-// Allocator for vectors that the inference kernels read eight floats at a time:
-// 32-byte alignment keeps every 8-float frame inside one cache line.
+// Allocator for the arrays the inference kernels stream through: 64-byte alignment starts
+// each array on a cache line, so an aligned run of sixteen floats is one line.
 template <typename T>
 struct AlignedAllocator
 {
     using value_type = T;
-    static constexpr std::align_val_t alignment { 32 };
+    static constexpr std::align_val_t alignment { 64 };
 
     AlignedAllocator() noexcept = default;
     template <typename U>

@@ -84,11 +84,15 @@ void ModelBank::prepare (int blockSize)
         inputScratch[c].assign (size_t (maxBlock), 0.0f);
         outputScratch[c].assign (size_t (maxBlock), 0.0f);
     }
+    // Both instances of a slot run the same model, so both settle to the same state: the
+    // second takes it from the first instead of priming again.
     for (auto& slot : slots)
     {
-        for (auto& instance : slot.instances)
-            if (instance != nullptr)
-                instance->prime (maxBlock);
+        if (slot.loaded)
+        {
+            slot.instances[0]->prime (maxBlock);
+            slot.instances[1]->copyStateFrom (*slot.instances[0]);
+        }
         slot.inLockstep = true;
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-NeuralAmpModel::NeuralAmpModel() : useVectorKernel (vectorKernelAvailable()) {}
+NeuralAmpModel::NeuralAmpModel() noexcept : kernel (fastestKernel()) {}
 
 void NeuralAmpModel::reset() noexcept
 {
@@ -12,8 +12,7 @@ void NeuralAmpModel::reset() noexcept
         std::fill (layer.ring.begin(), layer.ring.end(), 0.0f);
         layer.writeIndex = 0;
     }
-    std::memset (headHistory, 0, sizeof headHistory);
-    headIndex = 0;
+    std::fill (skipSums.begin(), skipSums.end(), 0.0f);
 }
 
 void NeuralAmpModel::copyStateFrom (const NeuralAmpModel& other) noexcept
@@ -25,8 +24,7 @@ void NeuralAmpModel::copyStateFrom (const NeuralAmpModel& other) noexcept
         std::copy_n (from.ring.begin(), std::min (from.ring.size(), to.ring.size()), to.ring.begin());
         to.writeIndex = from.writeIndex;
     }
-    std::memcpy (headHistory, other.headHistory, sizeof headHistory);
-    headIndex = other.headIndex;
+    std::copy_n (other.skipSums.begin(), std::min (other.skipSums.size(), skipSums.size()), skipSums.begin());
 }
 
 int64_t NeuralAmpModel::warmUpLength() const noexcept
@@ -45,17 +43,17 @@ void NeuralAmpModel::prime (int blockSize)
 
     const int chunk = std::max (1, blockSize);
     std::vector<float> silence (std::size_t (chunk), 0.0f), output (std::size_t (chunk), 0.0f);
-    const int64_t length = warmUpLength();
 
-    // Two passes over the receptive field: afterwards the state is the network's
-    // steady response to silence.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int64_t done = 0; done < length;)
-        {
-            const int n = int (std::min<int64_t> (chunk, length - done));
-            process (silence.data(), output.data(), n);
-            done += n;
-        }
+    // On silence every layer's input is constant, so each layer settles once its reach has
+    // filled, one after another, and the head once it has seen the last layer settle:
+    // after one pass over the receptive field the state is the network's steady response
+    // to silence, and more silence leaves every output as it is.
+    for (int64_t done = 0, length = warmUpLength(); done < length;)
+    {
+        const int n = int (std::min<int64_t> (chunk, length - done));
+        process (silence.data(), output.data(), n);
+        done += n;
+    }
 }
 
 void NeuralAmpModel::process (const float* input, float* output, int count) noexcept
@@ -63,8 +61,10 @@ void NeuralAmpModel::process (const float* input, float* output, int count) noex
     if (! valid || input == nullptr || output == nullptr || count <= 0)
         return;
 
-    if (useVectorKernel)
-        processVector (input, output, count);
-    else
-        processPortable (input, output, count);
+    switch (kernel)
+    {
+        case Kernel::avx512: processAvx512 (input, output, count); break;
+        case Kernel::avx2: processAvx2 (input, output, count); break;
+        case Kernel::portable: processPortable (input, output, count); break;
+    }
 }

@@ -10,7 +10,7 @@
 
 // One trained amp or pedal model loaded from an NVMD model image: a stack of
 // eight-channel dilated causal convolutions with a skip sum and a sixteen-tap
-// output head, run sample by sample in single precision.
+// output head, in single precision.
 //
 // Each instance belongs to one thread at a time; it is neither copied nor shared.
 class NeuralAmpModel
@@ -19,7 +19,14 @@ public:
     static constexpr int channels = 8;
     static constexpr int headTaps = 16;
 
-    NeuralAmpModel();
+    // Samples the network runs layer by layer at a time: a layer's weights stay in the
+    // first-level cache, and the samples of a chunk, which do not depend on each other within
+    // a layer, fill the vector lanes. A whole number of every kernel's vectors.
+    static constexpr int chunkLength = 128;
+    // Per channel: the skip sums of the previous headTaps - 1 samples, then those of a chunk.
+    static constexpr int skipStride = headTaps + chunkLength;
+
+    NeuralAmpModel() noexcept;
     NeuralAmpModel (const NeuralAmpModel&) = delete;
     NeuralAmpModel& operator= (const NeuralAmpModel&) = delete;
 
@@ -31,10 +38,10 @@ public:
     // no start-up transient. Allocates: call while the stream is stopped.
     void prime (int blockSize);
 
-    // Clears the layer rings, the write indices and the head history; coefficients stay.
+    // Clears the layer rings, the write indices and the skip history; coefficients stay.
     void reset() noexcept;
 
-    // Takes over the running state (rings, write indices, head history) of another instance
+    // Takes over the running state (rings, write indices, skip history) of another instance
     // of the same model, so both continue alike. Does not allocate.
     void copyStateFrom (const NeuralAmpModel& other) noexcept;
 
@@ -49,35 +56,33 @@ public:
     // Samples of silence one priming pass feeds: the head taps plus every layer's reach.
     int64_t warmUpLength() const noexcept;
 
-    // The eight-wide AVX2/FMA kernel is used when the processor has it; the portable
-    // kernel computes the same network (up to float rounding) on any x86-64 or other CPU.
-    static bool vectorKernelAvailable() noexcept;
-    void setVectorKernelEnabled (bool shouldUse) noexcept { useVectorKernel = shouldUse && vectorKernelAvailable(); }
-    bool isVectorKernelEnabled() const noexcept { return useVectorKernel; }
+    // The same network at three vector widths: the portable kernel (SSE2 on x86-64, NEON on
+    // arm64), AVX2 with fused multiply-adds, and AVX-512. Results agree up to float rounding.
+    // Every model starts on the widest kernel this processor has.
+    enum class Kernel { portable, avx2, avx512 };
+    static bool isKernelAvailable (Kernel kernel) noexcept;
+    static Kernel fastestKernel() noexcept;
+    // An unavailable kernel selects the portable one.
+    void setKernel (Kernel k) noexcept { kernel = isKernelAvailable (k) ? k : Kernel::portable; }
+    Kernel getKernel() const noexcept { return kernel; }
 
 private:
     struct InferenceView;
     InferenceView inferenceView() noexcept;
     void processPortable (const float* input, float* output, int count) noexcept;
-    void processVector (const float* input, float* output, int count) noexcept;
+    void processAvx2 (const float* input, float* output, int count) noexcept;
+    void processAvx512 (const float* input, float* output, int count) noexcept;
 
-    alignas (32) float inputWeights[channels] {};
+    alignas (64) float inputWeights[channels * weightCopies] {};
     std::vector<ModelLayer> layers;
-    AlignedFloats headWeights; // 128, tap-major
+    AlignedFloats headWeights; // 128, tap-major, each weightCopies times
     float outputBias = 0.0f;
     float outputGain = 1.0f;
-    alignas (32) float headHistory[headTaps][channels] {};
-    int32_t headIndex = 0;
     int32_t sampleRate = 48000;
     bool valid = false;
 
-    // Scratch for one chunk of samples: the network runs layer by layer over a chunk, so a
-    // layer's weights stay in the first-level cache and the samples of a chunk, which do not
-    // depend on each other within a layer, overlap in the pipeline.
-    static constexpr std::size_t chunkLength = 64;
-    AlignedFloats chunkInput;  // chunkLength
-    AlignedFloats chunkState;  // chunkLength x 8: the residual stream h
-    AlignedFloats chunkSkip;   // chunkLength x 8: the skip sums
+    AlignedFloats skipSums;   // channels x skipStride
+    AlignedFloats chunkInput; // chunkLength: a chunk's input, zero past its end
 
-    bool useVectorKernel = false;
+    Kernel kernel = Kernel::portable;
 };

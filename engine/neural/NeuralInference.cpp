@@ -1,12 +1,16 @@
-// Per-sample inference of NeuralAmpModel. One network body, written over eight-float
-// vectors, is compiled twice: for AVX2 with fused multiply-adds, and for the baseline
-// instruction set. The choice is made once per model from the processor's features.
+// Inference of NeuralAmpModel. The network runs layer by layer over a chunk of samples with
+// one sample per vector lane: every multiply-add takes a vector of consecutive samples of one
+// channel and one broadcast weight, so no lane ever needs another lane's value and one source
+// serves every vector width. It is compiled for the baseline instruction set (SSE2 on x86-64,
+// NEON on arm64), for AVX2 with FMA and for AVX-512; the processor's features choose.
 #include "engine/neural/NeuralAmpModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
-// Every helper below is inlined into one of the two entry points, so the 32-byte vector
-// arguments never cross a call boundary whose ABI would depend on the target.
+// Every helper below is inlined into one of the entry points, so vector arguments never
+// cross a call boundary whose ABI would depend on the target.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -14,174 +18,6 @@
 #else
 #define VEV_NEURAL_X86 0
 #endif
-
-namespace
-{
-typedef float Float8 __attribute__ ((vector_size (32)));
-typedef int Int8 __attribute__ ((vector_size (32)));
-
-#define VEV_INLINE inline __attribute__ ((always_inline))
-
-VEV_INLINE Float8 load8 (const float* p) noexcept
-{
-    Float8 v;
-    std::memcpy (&v, p, sizeof v);
-    return v;
-}
-
-VEV_INLINE void store8 (float* p, Float8 v) noexcept { std::memcpy (p, &v, sizeof v); }
-
-VEV_INLINE Float8 splat (float x) noexcept { return x - Float8 {}; } // x - 0 keeps the sign of a zero
-
-// The eight lane sums of eight vectors, as one vector: result[j] = sum of v[j].
-// Shuffles stay inside 128-bit halves until the last step so each maps to one instruction.
-VEV_INLINE Float8 pairSums (Float8 a, Float8 b) noexcept
-{
-    return __builtin_shufflevector (a, b, 0, 8, 1, 9, 4, 12, 5, 13)
-         + __builtin_shufflevector (a, b, 2, 10, 3, 11, 6, 14, 7, 15);
-}
-
-VEV_INLINE Float8 quadSums (Float8 ab, Float8 cd) noexcept
-{
-    return __builtin_shufflevector (ab, cd, 0, 1, 8, 9, 4, 5, 12, 13)
-         + __builtin_shufflevector (ab, cd, 2, 3, 10, 11, 6, 7, 14, 15);
-}
-
-VEV_INLINE Float8 laneSums (const Float8* v) noexcept
-{
-    const Float8 lo = quadSums (pairSums (v[0], v[1]), pairSums (v[2], v[3]));
-    const Float8 hi = quadSums (pairSums (v[4], v[5]), pairSums (v[6], v[7]));
-    return __builtin_shufflevector (lo, hi, 0, 1, 2, 3, 8, 9, 10, 11)
-         + __builtin_shufflevector (lo, hi, 4, 5, 6, 7, 12, 13, 14, 15);
-}
-
-VEV_INLINE float horizontalSum (Float8 v) noexcept
-{
-    const Float8 h = v + __builtin_shufflevector (v, v, 4, 5, 6, 7, 0, 1, 2, 3);
-    const Float8 q = h + __builtin_shufflevector (h, h, 2, 3, 0, 1, 6, 7, 4, 5);
-    return q[0] + q[1];
-}
-
-VEV_INLINE Float8 leakyRectify (Float8 z) noexcept
-{
-    const Int8 negative = z < Float8 {};
-    const Float8 scaled = z * splat (0.01f);
-    Int8 zi, si;
-    std::memcpy (&zi, &z, sizeof z);
-    std::memcpy (&si, &scaled, sizeof scaled);
-    const Int8 r = (zi & ~negative) | (si & negative);
-    Float8 a;
-    std::memcpy (&a, &r, sizeof a);
-    return a;
-}
-
-// Written as a * b + c: inside the AVX2/FMA entry point the compiler contracts it into
-// one fused instruction (the build uses GNU mode, whose default is -ffp-contract=fast).
-VEV_INLINE Float8 madd (Float8 a, Float8 b, Float8 c) noexcept { return a * b + c; }
-
-
-// One 8 x 8 matrix (row per output channel) applied to one frame, accumulated into
-// eight independent per-row accumulators; the caller folds them with laneSums.
-VEV_INLINE void accumulateRows (Float8* rows, const float* matrix, Float8 frame) noexcept
-{
-#pragma GCC unroll 8
-    for (int c = 0; c < 8; ++c)
-        rows[c] = madd (load8 (matrix + 8 * c), frame, rows[c]);
-}
-
-// One layer over a chunk of n samples. hs holds the layer's input h per sample and is
-// replaced by the next layer's input; skips accumulate the rectified outputs.
-VEV_INLINE void runLayer (ModelLayer& layer, const float* xs, float* hs, float* skips, int n) noexcept
-{
-    float* const ring = layer.ring.data();
-    const int32_t length = layer.ringLength;
-    const int32_t dilation = layer.dilation;
-    const int taps = layer.kernelSize;
-    const float* const conv = layer.convWeights.data();
-    const float* const newest = conv + 64 * (taps - 1);
-    const float* const mix = layer.mixWeights.data();
-    const Float8 inputWeights = load8 (layer.inputWeights.data());
-    const Float8 bias = load8 (layer.bias.data());
-    const Float8 mixBias = load8 (layer.mixBias.data());
-    int32_t write = layer.writeIndex;
-
-    for (int j = 0; j < n; ++j)
-    {
-        const Float8 h = load8 (hs + 8 * j);
-        store8 (ring + 8 * write, h);
-
-        // Tap 0 reads (write - (kernelSize - 1) * dilation) mod length, which is write + 1
-        // because the ring is exactly one frame longer than the reach. The newest tap is
-        // the frame just stored, taken from the register.
-        int32_t read = write + 1 == length ? 0 : write + 1;
-        Float8 rows[8] = {};
-        const float* weights = conv;
-        for (int k = 0; k < taps - 1; ++k, weights += 64)
-        {
-            accumulateRows (rows, weights, load8 (ring + 8 * read));
-            read += dilation;
-            read -= read >= length ? length : 0;
-        }
-        accumulateRows (rows, newest, h);
-
-        const Float8 z = madd (inputWeights, splat (xs[j]), bias) + laneSums (rows);
-        const Float8 a = leakyRectify (z);
-        store8 (skips + 8 * j, load8 (skips + 8 * j) + a);
-
-        Float8 mixRows[8];
-#pragma GCC unroll 8
-        for (int c = 0; c < 8; ++c)
-            mixRows[c] = load8 (mix + 8 * c) * a;
-        store8 (hs + 8 * j, h + (mixBias + laneSums (mixRows)));
-
-        write = write + 1 == length ? 0 : write + 1;
-    }
-    layer.writeIndex = write;
-}
-
-// The network runs layer-major over chunks of samples: within a layer the samples of a
-// chunk do not depend on each other (only on the previous layer's outputs and the ring),
-// so they overlap in the pipeline, and each layer's weights are fetched once per chunk.
-template <typename View>
-VEV_INLINE void runNetwork (const View& net, const float* input, float* output, int count) noexcept
-{
-    const Float8 projection = load8 (net.inputWeights);
-
-    for (int start = 0; start < count; start += net.chunkLength)
-    {
-        const int n = count - start < net.chunkLength ? count - start : net.chunkLength;
-        float* const xs = net.chunkInput;
-        float* const hs = net.chunkState;
-        float* const skips = net.chunkSkip;
-
-        // The whole chunk is read before any of it is written: input and output may alias.
-        for (int j = 0; j < n; ++j)
-        {
-            xs[j] = input[start + j];
-            store8 (hs + 8 * j, projection * splat (xs[j]));
-            store8 (skips + 8 * j, Float8 {});
-        }
-
-        for (int l = 0; l < net.layerCount; ++l)
-            runLayer (net.layers[l], xs, hs, skips, n);
-
-        int32_t& index = net.headIndex;
-        for (int j = 0; j < n; ++j)
-        {
-            store8 (net.headHistory[index], load8 (skips + 8 * j));
-            Float8 acc0 {}, acc1 {};
-            for (int t = 0; t < NeuralAmpModel::headTaps; t += 2)
-            {
-                acc0 = madd (load8 (net.headWeights + 8 * t), load8 (net.headHistory[(index + 1 + t) & 15]), acc0);
-                acc1 = madd (load8 (net.headWeights + 8 * t + 8), load8 (net.headHistory[(index + 2 + t) & 15]), acc1);
-            }
-            const float y = net.outputBias + horizontalSum (acc0 + acc1);
-            output[start + j] = y * net.outputGain;
-            index = (index + 1) & 15;
-        }
-    }
-}
-} // namespace
 
 // What the kernels read and advance, gathered once per call.
 struct NeuralAmpModel::InferenceView
@@ -192,41 +28,290 @@ struct NeuralAmpModel::InferenceView
     const float* headWeights;
     float outputBias;
     float outputGain;
-    float (*headHistory)[NeuralAmpModel::channels];
-    int32_t& headIndex;
+    float* skipSums;
     float* chunkInput;
-    float* chunkState;
-    float* chunkSkip;
-    int chunkLength;
 };
 
 NeuralAmpModel::InferenceView NeuralAmpModel::inferenceView() noexcept
 {
-    return { inputWeights, layers.data(), int (layers.size()), headWeights.data(), outputBias, outputGain, headHistory,
-             headIndex, chunkInput.data(), chunkState.data(), chunkSkip.data(), int (chunkLength) };
+    return { inputWeights, layers.data(), int (layers.size()), headWeights.data(), outputBias, outputGain,
+             skipSums.data(), chunkInput.data() };
 }
+
+namespace
+{
+typedef float Float4 __attribute__ ((vector_size (16)));
+typedef float Float8 __attribute__ ((vector_size (32)));
+typedef float Float16 __attribute__ ((vector_size (64)));
+
+#define VEV_INLINE inline __attribute__ ((always_inline))
+
+constexpr int channels = NeuralAmpModel::channels;
+constexpr int chunkLength = NeuralAmpModel::chunkLength;
+constexpr int skipStride = NeuralAmpModel::skipStride;
+constexpr int newestSkip = NeuralAmpModel::headTaps - 1; // where a chunk's first skip sum goes
+
+template <typename V>
+constexpr int lanes = int (sizeof (V) / sizeof (float));
+
+template <typename V>
+VEV_INLINE V load (const float* p) noexcept
+{
+    V v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+
+template <typename V>
+VEV_INLINE void store (float* p, V v) noexcept
+{
+    std::memcpy (p, &v, sizeof v);
+}
+
+#if defined(__clang__)
+template <typename V, std::size_t... lane>
+VEV_INLINE V broadcastLane0 (Float4 v, std::index_sequence<lane...>) noexcept
+{
+    return __builtin_shufflevector (v, v, ((void) lane, 0)...);
+}
+#endif
+
+// Weight number index of a weight array, in every lane. Never from a scalar the compiler can
+// see: the straight-line vectoriser would gather neighbouring weights into one vector and
+// shuffle each out again. The portable kernel loads the stored copies as its vector; the AVX
+// kernels broadcast straight from memory (one load, no shuffle).
+template <typename V>
+VEV_INLINE V weight (const float* weights, int index) noexcept
+{
+    // The copies of a weight start on a 16-byte boundary: every weight array does.
+    const auto* const p = static_cast<const float*> (__builtin_assume_aligned (weights + index * weightCopies, 16));
+    if constexpr (lanes<V> == weightCopies)
+        return load<V> (p);
+    else
+    {
+#if defined(__clang__)
+        // Clang turns this into the same broadcast load, and checks inline assembly against
+        // the template's own (baseline) target.
+        const Float4 v = load<Float4> (p);
+        return broadcastLane0<V> (v, std::make_index_sequence<std::size_t (lanes<V>)>());
+#elif VEV_NEURAL_X86
+        V v;
+        asm ("vbroadcastss %1, %0" : "=v"(v) : "m"(*p));
+        return v;
+#else
+        static_assert (lanes<V> == weightCopies, "wider vectors broadcast on x86 only");
+#endif
+    }
+}
+
+// Written as a * b + c: inside the FMA entry points the compiler contracts it into one fused
+// instruction (the build uses GNU mode, whose default is -ffp-contract=fast).
+template <typename V>
+VEV_INLINE V madd (V a, V b, V c) noexcept
+{
+    return a * b + c;
+}
+
+template <typename V>
+VEV_INLINE V leakyRectify (V z) noexcept
+{
+    return z < V {} ? z * 0.01f : z;
+}
+
+// A run of count frames was just written at the layer's write index: the ring's copy of its
+// first chunk, behind its end, takes the frames written at either place.
+VEV_INLINE void mirrorWrittenFrames (ModelLayer& layer, int count) noexcept
+{
+    const int frames = layer.ringFrames;
+    const int from = layer.writeIndex, to = layer.writeIndex + count;
+    for (int c = 0; c < channels; ++c)
+    {
+        float* const ring = layer.ring.data() + std::size_t (c) * std::size_t (layer.ringStride);
+        if (to > frames)
+            std::memcpy (ring, ring + frames, sizeof (float) * std::size_t (to - frames));
+        if (from < chunkLength)
+            std::memcpy (ring + frames + from, ring + from, sizeof (float) * std::size_t (std::min (to, chunkLength) - from));
+    }
+}
+
+// One layer over the count samples of a chunk (a whole number of vectors), whose frames are
+// in the layer's ring from its write index on. Adds the rectified outputs to the skip sums
+// and, when there is a next layer, writes its input frames into its ring. Eight accumulators
+// of one vector each keep both multiply-add units busy through their latency.
+template <typename V>
+VEV_INLINE void runLayer (ModelLayer& layer, ModelLayer* next, const float* xs, float* skips, int count) noexcept
+{
+    const float* const ring = layer.ring.data();
+    const std::ptrdiff_t stride = layer.ringStride;
+    const int write = layer.writeIndex;
+    const int taps = layer.kernelSize;
+    const int dilation = layer.dilation;
+    const int frames = layer.ringFrames;
+    const float* const conv = layer.convWeights.data();
+    const float* const bias = layer.bias.data();
+    const float* const inputWeights = layer.inputWeights.data();
+    const float* const mix = layer.mixWeights.data();
+    const float* const mixBias = layer.mixBias.data();
+
+    for (int j = 0; j < count; j += lanes<V>)
+    {
+        V z[channels];
+        const V x = load<V> (xs + j);
+#pragma GCC unroll 8
+        for (int c = 0; c < channels; ++c)
+            z[c] = madd (x, weight<V> (inputWeights, c), weight<V> (bias, c));
+
+        for (int k = 0; k < taps; ++k)
+        {
+            // Tap k reaches (taps - 1 - k) dilations back; the newest tap is the frame itself.
+            int start = write - (taps - 1 - k) * dilation;
+            start += start < 0 ? frames : 0;
+            const float* const frame = ring + start + j;
+            const float* const weights = conv + 64 * weightCopies * k;
+#pragma GCC unroll 8
+            for (int i = 0; i < channels; ++i)
+            {
+                const V h = load<V> (frame + i * stride);
+#pragma GCC unroll 8
+                for (int c = 0; c < channels; ++c)
+                    z[c] = madd (h, weight<V> (weights, 8 * c + i), z[c]);
+            }
+        }
+
+        V a[channels];
+#pragma GCC unroll 8
+        for (int c = 0; c < channels; ++c)
+        {
+            a[c] = leakyRectify (z[c]);
+            float* const skip = skips + c * skipStride + newestSkip + j;
+            store (skip, load<V> (skip) + a[c]);
+        }
+        if (next == nullptr)
+            continue;
+
+        // The residual stream: this layer's input plus the mix of its outputs.
+        float* const into = next->ring.data() + next->writeIndex + j;
+        const std::ptrdiff_t intoStride = next->ringStride;
+        const float* const from = ring + write + j;
+#pragma GCC unroll 8
+        for (int c = 0; c < channels; ++c)
+        {
+            V m = load<V> (from + c * stride) + weight<V> (mixBias, c);
+#pragma GCC unroll 8
+            for (int i = 0; i < channels; ++i)
+                m = madd (a[i], weight<V> (mix, 8 * c + i), m);
+            store (into + c * intoStride, m);
+        }
+    }
+}
+
+template <typename V, typename View>
+VEV_INLINE void runNetwork (const View& net, const float* input, float* output, int count) noexcept
+{
+    constexpr int step = lanes<V>;
+    static_assert (chunkLength % step == 0, "a chunk is a whole number of vectors");
+    float* const xs = net.chunkInput;
+    float* const skips = net.skipSums;
+
+    for (int start = 0; start < count; start += chunkLength)
+    {
+        const int n = std::min (count - start, chunkLength);
+        const int padded = (n + step - 1) / step * step;
+
+        // The whole chunk is read before any of it is written: input and output may alias.
+        // Past its end the chunk computes on silence; those results are never used, and the
+        // frames they leave in the rings are overwritten by the next chunk before they are read.
+        std::copy_n (input + start, n, xs);
+        std::fill (xs + n, xs + padded, 0.0f);
+
+        ModelLayer& first = net.layers[0];
+        for (int c = 0; c < channels; ++c)
+        {
+            float* const into = first.ring.data() + std::size_t (c) * std::size_t (first.ringStride) + first.writeIndex;
+            for (int j = 0; j < padded; j += lanes<V>)
+                store (into + j, load<V> (xs + j) * weight<V> (net.inputWeights, c));
+            std::fill (skips + c * skipStride + newestSkip, skips + c * skipStride + newestSkip + padded, 0.0f);
+        }
+        mirrorWrittenFrames (first, padded);
+
+        for (int l = 0; l < net.layerCount; ++l)
+        {
+            ModelLayer* const next = l + 1 < net.layerCount ? &net.layers[l + 1] : nullptr;
+            runLayer<V> (net.layers[l], next, xs, skips, padded);
+            if (next != nullptr)
+                mirrorWrittenFrames (*next, padded);
+        }
+
+        // The head: sixteen taps of the skip sums, oldest first.
+        for (int j = 0; j < n; j += lanes<V>)
+        {
+            V y[4] = { V {} + net.outputBias, V {}, V {}, V {} };
+            for (int t = 0; t < NeuralAmpModel::headTaps; ++t)
+#pragma GCC unroll 8
+                for (int c = 0; c < channels; ++c)
+                    y[c & 3] = madd (load<V> (skips + c * skipStride + j + t), weight<V> (net.headWeights, 8 * t + c), y[c & 3]);
+            alignas (64) float out[lanes<V>];
+            store (out, ((y[0] + y[1]) + (y[2] + y[3])) * net.outputGain);
+            std::copy_n (out, std::min (lanes<V>, n - j), output + start + j);
+        }
+
+        for (int c = 0; c < channels; ++c)
+            std::memmove (skips + c * skipStride, skips + c * skipStride + n, sizeof (float) * newestSkip);
+        for (int l = 0; l < net.layerCount; ++l)
+        {
+            ModelLayer& layer = net.layers[l];
+            layer.writeIndex += n;
+            layer.writeIndex -= layer.writeIndex >= layer.ringFrames ? layer.ringFrames : 0;
+        }
+    }
+}
+} // namespace
 
 void NeuralAmpModel::processPortable (const float* input, float* output, int count) noexcept
 {
-    runNetwork (inferenceView(), input, output, count);
+    runNetwork<Float4> (inferenceView(), input, output, count);
 }
 
 #if VEV_NEURAL_X86
-__attribute__ ((target ("avx2,fma"))) void NeuralAmpModel::processVector (const float* input, float* output, int count) noexcept
+__attribute__ ((target ("avx2,fma"))) void NeuralAmpModel::processAvx2 (const float* input, float* output, int count) noexcept
 {
-    runNetwork (inferenceView(), input, output, count);
+    runNetwork<Float8> (inferenceView(), input, output, count);
 }
 
-bool NeuralAmpModel::vectorKernelAvailable() noexcept
+__attribute__ ((target ("avx512f,avx2,fma"))) void NeuralAmpModel::processAvx512 (const float* input, float* output, int count) noexcept
+{
+    runNetwork<Float16> (inferenceView(), input, output, count);
+}
+
+bool NeuralAmpModel::isKernelAvailable (Kernel k) noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    switch (k)
+    {
+        case Kernel::avx512: return __builtin_cpu_supports ("avx512f");
+        case Kernel::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case Kernel::portable: return true;
+    }
+    return false;
 }
 #else
-void NeuralAmpModel::processVector (const float* input, float* output, int count) noexcept
+void NeuralAmpModel::processAvx2 (const float* input, float* output, int count) noexcept
 {
     processPortable (input, output, count);
 }
 
-bool NeuralAmpModel::vectorKernelAvailable() noexcept { return false; }
+void NeuralAmpModel::processAvx512 (const float* input, float* output, int count) noexcept
+{
+    processPortable (input, output, count);
+}
+
+bool NeuralAmpModel::isKernelAvailable (Kernel k) noexcept { return k == Kernel::portable; }
 #endif
+
+NeuralAmpModel::Kernel NeuralAmpModel::fastestKernel() noexcept
+{
+    for (Kernel k : { Kernel::avx512, Kernel::avx2 })
+        if (isKernelAvailable (k))
+            return k;
+    return Kernel::portable;
+}

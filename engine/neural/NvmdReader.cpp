@@ -4,6 +4,7 @@
 
 #include "engine/neural/Crc32.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -57,11 +58,14 @@ struct WeightCursor
         return f;
     }
 
+    // The next weight, weightCopies times from at.
+    void copiesInto (float* at) noexcept { std::fill_n (at, weightCopies, next()); }
+
     void into (AlignedFloats& target, std::size_t count)
     {
-        target.resize (count);
-        for (auto& w : target)
-            w = next();
+        target.resize (count * weightCopies);
+        for (std::size_t i = 0; i < count; ++i)
+            copiesInto (target.data() + i * weightCopies);
     }
 };
 } // namespace
@@ -117,8 +121,8 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         return fail (error, "NVMD weight count does not match its topology");
 
     WeightCursor w { table + 8 * std::size_t (layerCount) };
-    for (auto& v : inputWeights)
-        v = w.next();
+    for (int c = 0; c < channels; ++c)
+        w.copiesInto (inputWeights + c * weightCopies);
 
     layers.resize (layerCount);
     for (uint32_t i = 0; i < layerCount; ++i)
@@ -127,27 +131,29 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
         layer.dilation = int32_t (readU32 (table + 8 * i));
         layer.kernelSize = int32_t (readU32 (table + 8 * i + 4));
         layer.ringLength = layer.dilation * (layer.kernelSize - 1) + 1;
+        layer.ringFrames = layer.ringLength - 1 + chunkLength;
+        layer.ringStride = layer.ringFrames + chunkLength;
 
         // File order is output, input, tap; memory order is tap, output, input.
         const int k = layer.kernelSize;
-        layer.convWeights.resize (std::size_t (k) * 64);
+        layer.convWeights.resize (std::size_t (k) * 64 * weightCopies);
         for (int out = 0; out < channels; ++out)
             for (int in = 0; in < channels; ++in)
                 for (int tap = 0; tap < k; ++tap)
-                    layer.convWeights[std::size_t (tap) * 64 + std::size_t (out * channels + in)] = w.next();
+                    w.copiesInto (layer.convWeights.data() + (std::size_t (tap) * 64 + std::size_t (out * channels + in)) * weightCopies);
 
         w.into (layer.bias, channels);
         w.into (layer.inputWeights, channels);
         w.into (layer.mixWeights, channels * channels);
         w.into (layer.mixBias, channels);
-        layer.ring.assign (std::size_t (layer.ringLength) * channels, 0.0f);
+        layer.ring.assign (std::size_t (layer.ringStride) * channels, 0.0f);
     }
 
     // File order is channel, tap; memory order is tap, channel.
-    headWeights.resize (headTaps * channels);
+    headWeights.resize (headTaps * channels * weightCopies);
     for (int c = 0; c < channels; ++c)
         for (int t = 0; t < headTaps; ++t)
-            headWeights[std::size_t (t * channels + c)] = w.next();
+            w.copiesInto (headWeights.data() + std::size_t (t * channels + c) * weightCopies);
 
     outputBias = w.next();
     outputGain = w.next();
@@ -158,8 +164,7 @@ bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* erro
     }
 
     chunkInput.assign (chunkLength, 0.0f);
-    chunkState.assign (chunkLength * channels, 0.0f);
-    chunkSkip.assign (chunkLength * channels, 0.0f);
+    skipSums.assign (std::size_t (skipStride) * channels, 0.0f);
 
     reset();
     valid = true;

@@ -43,16 +43,6 @@ protected:
         home().writeSettings (base, StandInService::clientId, service->authorizationEndpoint());
     }
 
-    // A base where nothing listens.
-    static juce::String deadBase()
-    {
-        juce::StreamingSocket probe;
-        probe.createListener (0, "127.0.0.1");
-        const auto port = probe.getBoundPort();
-        probe.close();
-        return "http://127.0.0.1:" + juce::String (port);
-    }
-
     static auto idle() { return [] (const Connection::Status& s) { return ! s.busy; }; }
 
     static Connection::Status signIn (Connection& connection)
@@ -105,7 +95,7 @@ TEST_F (ConnectionTest, ServiceCheck)
     for (const auto& c : cases)
     {
         service->control (c.control);
-        useService (c.serviceDown ? deadBase() : service->origin());
+        useService (c.serviceDown ? deadServiceBase() : service->origin());
         Connection connection ({});
         connection.requestHealthCheck();
         const auto status = waitForStatus (connection, idle());
@@ -334,7 +324,7 @@ TEST_F (ConnectionTest, SignInFailuresAndTheirTexts)
     {
         service->control ("{\"reset\": true}");
         service->control (c.control);
-        useService (c.serviceDown ? deadBase() : service->origin());
+        useService (c.serviceDown ? deadServiceBase() : service->origin());
         Connection connection ({});
         const auto status = signIn (connection);
         EXPECT_EQ (status.accountMessage, c.text) << c.what;
@@ -405,7 +395,7 @@ TEST_F (ConnectionTest, SignOutWithoutTheServiceStillSignsOutLocally)
         ASSERT_TRUE (signIn (connection).signedIn) << c.what;
         service->control (c.control);
         if (c.serviceDown)
-            useService (deadBase());
+            useService (deadServiceBase());
         connection.signOut();
         const auto status = waitForStatus (connection, idle());
         EXPECT_EQ (status.accountMessage, "Signed out locally. Server revocation could not be confirmed; the session expires within 7 days.") << c.what;

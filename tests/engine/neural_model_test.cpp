@@ -264,18 +264,19 @@ TEST (NeuralAmpModelKernels, MatchTheScalarReference)
         { { 300, 2 }, { 1, 1 }, { 5, 9 } },
         embeddedTopology(),
     };
-    for (bool vector : { false, true })
+    using Kernel = NeuralAmpModel::Kernel;
+    for (Kernel kernel : { Kernel::portable, Kernel::avx2, Kernel::avx512 })
     {
-        if (vector && ! NeuralAmpModel::vectorKernelAvailable())
+        if (! NeuralAmpModel::isKernelAvailable (kernel))
             continue;
         for (std::size_t t = 0; t < topologies.size(); ++t)
         {
-            SCOPED_TRACE ("topology " + std::to_string (t) + (vector ? " vector" : " portable"));
+            SCOPED_TRACE ("topology " + std::to_string (t) + " kernel " + std::to_string (int (kernel)));
             const auto image = makeNvmdImage (topologies[t], randomNvmdWeights (topologies[t], uint32_t (40 + t), 0.4f));
             NeuralAmpModel model;
             ASSERT_TRUE (model.load (image.data(), image.size()));
-            model.setVectorKernelEnabled (vector);
-            EXPECT_EQ (model.isVectorKernelEnabled(), vector);
+            model.setKernel (kernel);
+            EXPECT_EQ (model.getKernel(), kernel);
             NeuralReference reference (image);
 
             const int n = 3000;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (int i = 0; i < 64; ++i)
             block[i] = float (i % 9) * 0.25f - 1.0f;
         model.process (block, block, 64);
-        model.setVectorKernelEnabled (false);
+        model.setKernel (NeuralAmpModel::Kernel::portable);
         model.process (block, block, 64);
         model.reset();
     }

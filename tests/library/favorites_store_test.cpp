@@ -196,6 +196,7 @@ TEST (FavoritesStore, RefusesADamagedFileAndLeavesItAlone)
         { R"({"version": 1, "tones": ["a", 3]})", invalidEntry },
         { R"({"version": 1, "tones": [null]})", invalidEntry },
         { R"({"version": 1, "tones": [["a"]]})", invalidEntry },
+        { "{\"version\": 1, \"tones\": [\"a\", \"\xf3\xbc\x97\x80\"]}", invalidEntry }, // beyond U+FFFF
     };
     for (const auto& c : cases)
     {

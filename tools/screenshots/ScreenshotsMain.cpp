@@ -1,5 +1,6 @@
 // Renders the editor at its design size (and the window at its scaled size) into PNG files:
-// the song mode's two pages, every amp-studio section and each floating card.
+// the song mode's two pages, every amp-studio section, each floating card and the account
+// card in each of its states.
 #include "editor/HarmosineWindow.h"
 
 #include <iostream>
@@ -58,6 +59,29 @@ int main (int argc, char* argv[])
         shoot (editor, name);
         editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     }
+    // The account card in each state the connection reports, shown without the network.
+    using AccountStatus = vevudururCloud::Connection::Status;
+    const juce::String firstMessage = AccountStatus().accountMessage;
+    const std::pair<AccountStatus, const char*> accountStates[] {
+        { { false, false, false, false, {}, firstMessage }, "card-account-signed-out" },
+        { { true, false, false, false, {}, firstMessage }, "card-account-checking" },
+        { { false, true, false, false, {}, firstMessage }, "card-account-connected" },
+        { { true, true, false, true, {}, "Opening Google in your browser..." }, "card-account-pending" },
+        { { false, true, true, false, "player@example.com", "Signed in." }, "card-account-signed-in" },
+        { { true, true, false, false, {}, "Signing out..." }, "card-account-signing-out" },
+        { { false, true, false, false, {},
+            "Signed out locally. Server revocation could not be confirmed; the session expires within 7 days." },
+          "card-account-signed-out-locally" },
+    };
+    editor.accountButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    for (const auto& [status, name] : accountStates)
+    {
+        editor.accountCard.showStatus (status);
+        shoot (editor, name);
+    }
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
     editor.openSetupGuide();
     shoot (editor, "card-setup");
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));

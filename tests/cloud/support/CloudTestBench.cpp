@@ -155,6 +155,15 @@ void pumpMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+juce::String deadServiceBase()
+{
+    juce::StreamingSocket probe;
+    probe.createListener (0, "127.0.0.1");
+    const auto port = probe.getBoundPort();
+    probe.close();
+    return "http://127.0.0.1:" + juce::String (port);
+}
+
 vevudururCloud::Connection::Status waitForStatus (const vevudururCloud::Connection& connection,
                                                   const std::function<bool (const vevudururCloud::Connection::Status&)>& done,
                                                   int timeoutMs)

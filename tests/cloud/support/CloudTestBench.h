@@ -82,6 +82,8 @@ vevudururCloud::Connection::Status waitForStatus (const vevudururCloud::Connecti
                                                   const std::function<bool (const vevudururCloud::Connection::Status&)>& done,
                                                   int timeoutMs = 15000);
 void pumpMessages (int milliseconds);
+// A loopback service base where nothing listens.
+juce::String deadServiceBase();
 // The bearer token of a logged request, or empty.
 juce::String bearerOf (const juce::var& request);
 } // namespace cloudTest

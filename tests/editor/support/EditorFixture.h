@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingsFileOptions.h"
 #include "editor/HarmosineWindow.h"
 #include "support/TemporaryHome.h"
 
@@ -44,7 +45,20 @@ protected:
         StandaloneStart() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
     };
 
+    // The account service at a loopback address where nothing listens: a test that opens the
+    // account card must never reach the real service.
+    struct OfflineAccountService
+    {
+        OfflineAccountService()
+        {
+            juce::PropertiesFile settings (vevudururSettingsOptions());
+            settings.setValue ("vevudururAccountService", "http://127.0.0.1:9");
+            settings.save();
+        }
+    };
+
     TemporaryHome home;
+    OfflineAccountService offlineAccountService;
     StandaloneStart standaloneStart;
     juce::ScopedJuceInitialiser_GUI gui;
     HarmosineProcessor processor;
