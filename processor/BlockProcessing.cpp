@@ -168,10 +168,7 @@ void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int 
     transpose (numSamples);
 
     chain.resetOnToneChange (settings);
-    if (settings.ampOn)
-        processAmpSection (settings);
-    else
-        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, ampMode.load() ? 0 : currentTone.load());
+    processAmpSection ({ chain, *liveModels, liveSlots, synth }, workBuffer, settings, ampMode.load() ? 0 : currentTone.load(), true);
 
     chain.processPostEffects (workBuffer, settings, matchGains, matchValid.load() && ! ampMode.load());
 
@@ -251,33 +248,34 @@ void HarmosineProcessor::transpose (int numSamples)
     transposer.process (workBuffer, numSamples, (float) semitones);
 }
 
-void HarmosineProcessor::processAmpSection (const RigSettings& settings)
+void HarmosineProcessor::processAmpSection (const AmpSectionRig& rig, juce::AudioBuffer<float>& buffer,
+                                            const RigSettings& settings, int tone, bool lowCut)
 {
-    const int tone = ampMode.load() ? 0 : currentTone.load();
     const float inputGain = decibelGain (settings.input);
 
-    if (settings.amp == 8)
+    if (settings.ampOn && settings.amp == 8)
     {
-        workBuffer.applyGain (inputGain);
-        chain.processWah (workBuffer, settings);
-        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
-        synth.process (workBuffer, workBuffer.getNumSamples(), captureSynthSettings());
+        buffer.applyGain (inputGain);
+        rig.chain.processWah (buffer, settings);
+        rig.chain.processPedals (rig.models, rig.slots, buffer, settings, tone);
+        rig.synth.process (buffer, buffer.getNumSamples(), captureSynthSettings());
     }
-    else if (liveModels->hasModelsFor (tone, settings.amp, settings.pedal))
+    else if (settings.ampOn && rig.models.hasModelsFor (tone, settings.amp, settings.pedal))
     {
-        chain.processGate (workBuffer, settings, true);
-        chain.processWah (workBuffer, settings);
-        workBuffer.applyGain (inputGain);
-        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
-        chain.processLowCut (workBuffer, settings);
-        liveModels->process (settings.amp, workBuffer, std::pow (10.0f, (settings.drive - 0.5f) * 12.0f / 20.0f));
-        chain.processToneStack (workBuffer, settings);
+        rig.chain.processGate (buffer, settings, true);
+        rig.chain.processWah (buffer, settings);
+        buffer.applyGain (inputGain);
+        rig.chain.processPedals (rig.models, rig.slots, buffer, settings, tone);
+        if (lowCut)
+            rig.chain.processLowCut (buffer, settings);
+        rig.models.process (settings.amp, buffer, std::pow (10.0f, (settings.drive - 0.5f) * 12.0f / 20.0f));
+        rig.chain.processToneStack (buffer, settings);
         if (settings.cabOn)
-            chain.processCabinet (workBuffer, settings);
-        chain.applyGainBuffer (workBuffer);
+            rig.chain.processCabinet (buffer, settings);
+        rig.chain.applyGainBuffer (buffer);
     }
     else
     {
-        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, tone);
+        rig.chain.processFallbackAmp (rig.models, rig.slots, buffer, settings, tone);
     }
 }

@@ -95,6 +95,10 @@ public:
     float calibratedOutputTrimDb() const noexcept;
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
                                const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+    // A capture of the routed dry input through a private copy of the amp section with the
+    // tone's built-in transposition: no post effects (OfflineRender.cpp, analysis thread).
+    juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, const RigSettings& settings,
+                                                   int tone);
 
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
@@ -182,7 +186,17 @@ private:
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
     void transpose (int numSamples);
-    void processAmpSection (const RigSettings& settings);
+    // The engine objects an amp-section road runs on: the live ones, or an offline render's.
+    struct AmpSectionRig
+    {
+        RigChain& chain;
+        ModelBank& models;
+        PedalBoard& slots;
+        GuitarSynth& synth;
+    };
+    // Pedals, amp and cabinet by the settings' road; the live neural road adds the low cut.
+    void processAmpSection (const AmpSectionRig& rig, juce::AudioBuffer<float>& buffer, const RigSettings& settings,
+                            int tone, bool lowCut);
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
