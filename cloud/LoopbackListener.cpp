@@ -1,7 +1,7 @@
 #include "cloud/LoopbackListener.h"
 
 #include "cloud/LoopbackCallback.h"
-#include "cloud/Utf8Bytes.h"
+#include "library/OutsideText.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -50,7 +50,7 @@ juce::String readRequest (juce::StreamingSocket& client, const std::function<boo
             break;
         bytes.append (chunk, (size_t) got);
     }
-    return decodeUtf8 (bytes);
+    return outsideText::decodeUtf8 (bytes.getData(), bytes.getSize());
 }
 
 void answer (juce::StreamingSocket& client, bool isCallback)

@@ -2,7 +2,7 @@
 // checks, and signing out.
 #include "cloud/Connection.h"
 
-#include "cloud/Utf8Bytes.h"
+#include "library/OutsideText.h"
 
 namespace vevudururCloud
 {
@@ -56,7 +56,7 @@ Connection::Response Connection::sendRequest (const juce::URL& url, const juce::
     if (received.getSize() > (size_t) byteCap)
         response.tooLarge = true;
     else
-        response.body = decodeUtf8 (received);
+        response.body = outsideText::decodeUtf8 (received.getData(), received.getSize());
     return response;
 }
 

@@ -1,6 +1,7 @@
 #include "cloud/ServiceReplies.h"
 
 #include "cloud/Base64Url.h"
+#include "library/OutsideText.h"
 
 namespace vevudururCloud
 {
@@ -8,63 +9,16 @@ namespace
 {
 constexpr int healthByteCap = 8192;
 
-// The replies are flat objects with short numbers. JUCE's JSON parser recurses once per
-// nesting level and reads integers and exponents without an overflow check, so a reply
-// nested deeper than any real one, with an integer part of more than 18 digits or an
-// exponent of more than 4, is refused before it reaches the parser. Brackets and digits
-// inside strings do not count.
-bool isSafeToParse (const juce::String& text)
-{
-    constexpr int maxDepth = 16;
-    constexpr int maxDigits = 18;
-    constexpr int maxExponentDigits = 4;
-    int depth = 0, digits = 0, digitLimit = maxDigits;
-    bool inString = false, escaped = false;
-    juce::juce_wchar previous = 0, beforePrevious = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            inString = escaped || c != '"';
-            escaped = ! escaped && c == '\\';
-        }
-        else if (juce::CharacterFunctions::isDigit (c))
-        {
-            if (digits++ == 0)
-            {
-                const auto isExponentMark = [] (juce::juce_wchar mark) { return mark == 'e' || mark == 'E'; };
-                const bool exponent = isExponentMark (previous) || ((previous == '+' || previous == '-') && isExponentMark (beforePrevious));
-                digitLimit = exponent ? maxExponentDigits : maxDigits;
-            }
-            if (digits > digitLimit)
-                return false;
-        }
-        else
-        {
-            digits = 0;
-            if (c == '"')
-                inString = true;
-            else if (c == '[' || c == '{')
-            {
-                if (++depth > maxDepth)
-                    return false;
-            }
-            else if (c == ']' || c == '}')
-                depth = juce::jmax (0, depth - 1);
-        }
-        beforePrevious = previous;
-        previous = c;
-    }
-    return true;
-}
+// The replies are flat objects with short numbers: a reply nested deeper than any real one, or
+// with a number part of more than 18 digits or an exponent of more than 4, is damage.
+constexpr outsideText::JsonLimits replyLimits { 16, 18, 18, 4 };
 
 // The reply's JSON object when it answered 200 within its cap; otherwise a void var.
 juce::var readObject (const Connection::Response& response)
 {
-    if (response.status != 200 || response.tooLarge || ! isSafeToParse (response.body))
+    if (response.status != 200 || response.tooLarge)
         return {};
-    const auto parsed = juce::JSON::parse (response.body);
+    const auto parsed = outsideText::parseJson (response.body, replyLimits);
     return parsed.isObject() ? parsed : juce::var();
 }
 

@@ -30,7 +30,17 @@ int RigEngine::getLatencySamples() const noexcept
     return (int) chain->getOversampler().getLatencyInSamples();
 }
 
-void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
+void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
+{
+    processPieces (buffer, settings, facts, true);
+}
+
+void RigEngine::processCapture (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept
+{
+    processPieces (buffer, settings, facts, false);
+}
+
+void RigEngine::processPieces (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept
 {
     if (blockSize <= 0) // not prepared
         return;
@@ -39,9 +49,11 @@ void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& s,
     {
         replaceNonFinite (piece);
         transpose (piece, facts.transposeSemitones);
-        chain->resetOnToneChange (s);
-        processVoices (piece, s, facts);
-        chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
+        if (live)
+            chain->resetOnToneChange (s);
+        processVoices (piece, s, facts, live);
+        if (live)
+            chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
     };
 
     // Every buffer of the rig is sized for the prepared block: a longer one goes in pieces.
@@ -110,7 +122,7 @@ static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int
     return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
 }
 
-void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
+void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept
 {
     const Voice wanted = voiceFor (s, facts);
     if (! playedSincePrepare || wanted == playingVoice)
@@ -119,7 +131,7 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
         playingVoice = wanted;
         playingSettings = s;
         playingFacts = facts;
-        processAmpRoads (buffer, s, facts);
+        processAmpRoads (buffer, s, facts, live);
         if (switchFade.isFadingIn())
             switchFade.apply (buffer, +1);
         return;
@@ -131,7 +143,7 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
     if (fadeOut > 0)
     {
         auto head = samplesOf (buffer, 0, fadeOut);
-        processAmpRoads (head, playingSettings, playingFacts);
+        processAmpRoads (head, playingSettings, playingFacts, live);
         switchFade.apply (head, -1);
     }
     if (switchFade.samplesToSilence() > 0)
@@ -141,12 +153,12 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
     if (fadeOut < numSamples)
     {
         auto rest = samplesOf (buffer, fadeOut, numSamples - fadeOut);
-        processAmpRoads (rest, s, facts);
+        processAmpRoads (rest, s, facts, live);
         switchFade.apply (rest, +1);
     }
 }
 
-void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts) noexcept
+void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept
 {
     const int tone = facts.tone;
     switch (roadFor (s, tone))
@@ -162,7 +174,8 @@ void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSett
             chain->processWah (buffer, s);
             buffer.applyGain (decibelGainOrSilence (s.input));
             chain->processPedals (*models, *board, buffer, s, tone);
-            chain->processLowCut (buffer, s);
+            if (live) // the capture render leaves the heavy-metal low cut out
+                chain->processLowCut (buffer, s);
             models->process (s.amp, buffer, decibelGainOrSilence ((s.drive - 0.5f) * 12.0f));
             chain->processToneStack (buffer, s);
             if (s.cabOn)

@@ -42,6 +42,10 @@ public:
     // prepared size is taken in prepared-size pieces.
     void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
+    // Transposition and the amp section only, as a learn capture is rendered offline: no tone
+    // reset, no post effects, and the neural road without the heavy-metal low cut.
+    void processCapture (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+
     // Samples the rig delays its output by (the circuit path's oversampler).
     int getLatencySamples() const noexcept;
 
@@ -59,14 +63,16 @@ private:
         bool operator== (const Voice& other) const noexcept { return road == other.road && amp == other.amp && tone == other.tone; }
     };
 
+    // The whole rig (live) or the capture render's part of it, in prepared-size pieces.
+    void processPieces (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, bool live) noexcept;
     static void replaceNonFinite (juce::AudioBuffer<float>& buffer) noexcept;
     void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
     Road roadFor (const RigSettings& settings, int tone) const noexcept;
     Voice voiceFor (const RigSettings& settings, const RigBlockFacts& facts) const noexcept;
     // The amp section with the fade around a voice change: the old voice plays on with the
     // settings it had until it has faded out.
-    void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
-    void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+    void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, bool live) noexcept;
+    void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, bool live) noexcept;
 
     std::unique_ptr<RigChain> chain;
     std::unique_ptr<ModelBank> models;

@@ -1,5 +1,9 @@
 #include "library/FavoritesFile.h"
 
+#include "library/OutsideText.h"
+
+#include <algorithm>
+
 namespace
 {
 // "version" converted to an integer as juce::var converts it, without the conversions that are
@@ -19,47 +23,23 @@ bool isVersionOne (const juce::var& version)
     return (int) version == 1;
 }
 
-// JUCE's JSON parser recurses once per array or object, so a damaged file of many thousand
-// brackets would overflow the stack. Counts the nesting outside quoted texts (both quote marks,
-// as the parser takes both).
-bool nestsAtMost (const juce::String& text, int limit)
+// The file as text: UTF-8 after an optional byte-order mark, up to the first zero byte (as a
+// loaded text file reads); bytes that are not UTF-8 read as nothing.
+juce::String textOf (const juce::MemoryBlock& bytes)
 {
-    int depth = 0;
-    juce::juce_wchar quote = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (quote != 0)
-        {
-            if (c == '\\' && ! p.isEmpty())
-                p.getAndAdvance();
-            else if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if ((c == '[' || c == '{') && ++depth > limit)
-            return false;
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return true;
-}
-
-// JUCE's JSON writer escapes a character as sixteen bits, so one beyond U+FFFF would be written
-// back as another character: such an entry cannot be kept as read.
-bool survivesWriting (const juce::String& key)
-{
-    for (auto p = key.getCharPointer(); ! p.isEmpty();)
-        if (p.getAndAdvance() > 0xffff)
-            return false;
-    return true;
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    const auto* end = begin + bytes.getSize();
+    if (bytes.getSize() >= 3 && juce::CharPointer_UTF8::isByteOrderMark (begin))
+        begin += 3;
+    return outsideText::decodeUtf8 (begin, (size_t) (std::find (begin, end, '\0') - begin));
 }
 } // namespace
 
-juce::Result parseFavorites (const juce::String& text, juce::StringArray& keys)
+juce::Result parseFavorites (const juce::MemoryBlock& bytes, juce::StringArray& keys)
 {
-    const auto document = nestsAtMost (text, 256) ? juce::JSON::parse (text) : juce::var();
+    // The nesting limit keeps a damaged file of many thousand brackets from overflowing the
+    // parser's stack.
+    const auto document = outsideText::parseJson (textOf (bytes), { 256 });
     const auto* tones = document["tones"].getArray();
     if (! document.isObject() || ! isVersionOne (document["version"]) || tones == nullptr)
         return juce::Result::fail ("Could not read favorites; the existing file has not been changed.");
@@ -67,7 +47,7 @@ juce::Result parseFavorites (const juce::String& text, juce::StringArray& keys)
     juce::StringArray read;
     for (const auto& tone : *tones)
     {
-        if (! tone.isString() || tone.toString().isEmpty() || ! survivesWriting (tone.toString()))
+        if (! tone.isString() || tone.toString().isEmpty())
             return juce::Result::fail ("Invalid favorite entry; the existing file has not been changed.");
         read.addIfNotAlreadyThere (tone.toString());
     }

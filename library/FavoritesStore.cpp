@@ -40,7 +40,9 @@ bool FavoritesStore::readFile (juce::StringArray& list)
 {
     if (! file.exists())
         return true;
-    const auto result = parseFavorites (file.loadFileAsString(), list);
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes); // an unreadable file reads as no bytes, which the parser refuses
+    const auto result = parseFavorites (bytes, list);
     if (result.failed())
         lastError = result.getErrorMessage();
     return result.wasOk();

@@ -31,6 +31,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
         statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
     }
     engine = std::make_unique<RigEngine>();
+    offlineEngine = std::make_unique<RigEngine>();
     chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.

@@ -100,6 +100,10 @@ public:
     float calibratedOutputTrimDb (bool songMode, int tone) const noexcept; // for a block's one read of both
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
                                const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+    // A capture of the routed dry input through a private copy of the amp section with the
+    // tone's built-in transposition: no post effects (OfflineRender.cpp, analysis thread).
+    juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, const RigSettings& settings,
+                                                   int tone);
 
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
@@ -205,7 +209,7 @@ private:
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
 
-    std::unique_ptr<RigEngine> engine; // the live rig
+    std::unique_ptr<RigEngine> engine, offlineEngine; // the live rig, and the capture render's
     bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
     // Written by the audio thread while the editor copies from it: every sample is atomic.
     std::array<std::atomic<float>, inputRingSize> inputRing {};

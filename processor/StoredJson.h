@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/OutsideText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -12,38 +14,16 @@
 // a damaged file could otherwise provoke.
 namespace storedJson
 {
-// Parses stored bytes as UTF-8 JSON text, up to the first zero byte. JUCE's parser walks its
-// text without bounds, so bytes that are not UTF-8 (which JUCE copies unchecked) would lead it
-// past the end, and it recurses once per nesting level, so a damaged file of a million brackets
-// would exhaust the stack: both parse as nothing.
+// Parses stored bytes as UTF-8 JSON text, up to the first zero byte. Bytes that are not UTF-8,
+// and documents nested deeper than 64 (a damaged file of a million brackets would exhaust the
+// parser's stack), parse as nothing.
 inline juce::var parse (const void* data, size_t size)
 {
     if (data == nullptr)
         return {};
     const auto* bytes = static_cast<const char*> (data);
-    size = (size_t) (std::find (bytes, bytes + size, '\0') - bytes);
-    if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return {};
-
-    constexpr int maximumDepth = 64;
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < size; ++i)
-    {
-        const char c = bytes[i];
-        if (inString)
-        {
-            inString = escaped || c != '"';
-            escaped = ! escaped && c == '\\';
-        }
-        else if (c == '"')
-            inString = true;
-        else if ((c == '[' || c == '{') && ++depth > maximumDepth)
-            return {};
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return juce::JSON::parse (juce::String::fromUTF8 (bytes, (int) size));
+    const auto text = outsideText::decodeUtf8 (bytes, (size_t) (std::find (bytes, bytes + size, '\0') - bytes));
+    return outsideText::parseJson (text, { 64 });
 }
 
 // False when the value, read as a float, is not finite.

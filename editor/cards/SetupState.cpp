@@ -1,6 +1,6 @@
 #include "editor/cards/SetupState.h"
 
-#include "cloud/Utf8Bytes.h"
+#include "library/OutsideText.h"
 
 #include <cmath>
 
@@ -14,27 +14,19 @@ juce::File file()
 namespace
 {
 // The framework's number readers accumulate digits without an overflow check (integers in
-// 64 bits, exponents in 32), so a run of more than 9 digits counts as damage.
-bool hasOverlongNumber (const juce::String& text)
-{
-    int run = 0;
-    for (auto c : text)
-        if ((run = juce::CharacterFunctions::isDigit (c) ? run + 1 : 0) > 9)
-            return true;
-    return false;
-}
+// 64 bits, exponents in 32), and the version may be a text read as a number: a run of more
+// than 9 digits anywhere counts as damage. The guide writes 18 bytes; anything past 4 KiB is
+// damage, and that cap also bounds the nesting.
+constexpr size_t byteCap = 4096;
+constexpr outsideText::JsonLimits stateLimits { (int) byteCap, 9, 9, 9, true };
 } // namespace
 
 int readGuideVersion (const void* data, size_t size)
 {
-    // The guide writes 18 bytes; anything past 4 KiB is damage, and the cap also bounds how
-    // deep the framework's parser can recurse. Invalid UTF-8 or zero bytes decode to nothing.
-    if (size > 4096)
+    // Invalid UTF-8 or zero bytes decode to nothing.
+    if (size > byteCap)
         return 0;
-    const auto content = vevudururCloud::decodeUtf8 (juce::MemoryBlock (data, size));
-    if (content.isEmpty() || hasOverlongNumber (content))
-        return 0;
-    const auto version = juce::JSON::parse (content).getProperty ("guideVersion", 0);
+    const auto version = outsideText::parseJson (outsideText::decodeUtf8 (data, size), stateLimits).getProperty ("guideVersion", 0);
     // Through a clamped double: a huge number in someone's file must not overflow an int.
     const double value = version.isString() ? version.toString().getDoubleValue() : (double) version;
     return std::isfinite (value) ? (int) juce::jlimit (-1.0e9, 1.0e9, value) : 0;

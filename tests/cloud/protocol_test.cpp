@@ -1,11 +1,10 @@
 // The pieces of the sign-in that need no service: tokens and PKCE, the callback check, the
-// reply readers, the text decoding and the settings' address rules.
+// reply readers and the settings' address rules.
 #include "cloud/Base64Url.h"
 #include "cloud/LoopbackCallback.h"
 #include "cloud/Pkce.h"
 #include "cloud/ServiceReplies.h"
 #include "cloud/ServiceSettings.h"
-#include "cloud/Utf8Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -112,25 +111,6 @@ TEST (LoopbackCallback, ChecksEveryPartOfTheRequest)
     EXPECT_EQ (vevudururCloud::parseLoopbackCallback (request, state, port), code);
 }
 
-TEST (Utf8Bytes, DecodesWholeTextAndRefusesBrokenText)
-{
-    const struct
-    {
-        const char* what;
-        std::string bytes;
-        juce::String expected;
-    } cases[] = {
-        { "ASCII", "plain", "plain" },
-        { "two- and three-byte characters", "caf\xc3\xa9 \xe2\x82\xac", juce::String::fromUTF8 ("caf\xc3\xa9 \xe2\x82\xac") },
-        { "a character cut at the end", "caf\xc3", {} },
-        { "a stray continuation byte", "a\x80z", {} },
-        { "a zero byte", std::string ("a\0b", 3), {} },
-        { "nothing", "", {} },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (vevudururCloud::decodeUtf8 (juce::MemoryBlock (c.bytes.data(), c.bytes.size())), c.expected) << c.what;
-}
-
 namespace
 {
 const juce::String readyHealth = "{\"service\": \"vevudurur-api\", \"database\": true, \"status\": \"foundation_ready\", "
@@ -179,6 +159,7 @@ TEST (ServiceReplies, HealthReplyShowsAReadyServiceOnlyWhenEveryKeyPasses)
         { "a 5-digit exponent", { 200, healthWith ("}", ", \"n\": 1.5E+43033}"), false }, false },
         { "a 4-digit exponent", { 200, healthWith ("}", ", \"n\": 1e-4303}"), false }, true },
         { "an 18-digit number", { 200, healthWith ("}", ", \"n\": -123456789012345678.5e3}"), false }, true },
+        { "brackets behind a quote in a single-quoted text", { 200, healthWith ("}", ", \"n\": ['\"', " + juce::String::repeatedString ("[", 20) + juce::String::repeatedString ("]", 21) + "}"), false }, false },
         { "digits and brackets in strings", { 200, healthWith ("\"1.4.0\"", "\"\\\"[[[[[[[[[[[[[[[[[[12345678901234567890\""), false }, true },
         { "8192 bytes", { 200, healthOfSize (8192), false }, true },
         { "8193 bytes", { 200, healthOfSize (8193), false }, false },

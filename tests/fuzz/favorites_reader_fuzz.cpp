@@ -8,12 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // The road of File::loadFileAsString: a stream read whole into a buffer that ends in a zero
-    // byte, then decoded (byte-order marks, UTF-16).
-    const auto text = juce::MemoryInputStream (data, size, false).readEntireStreamAsString();
     const juce::StringArray untouched ("untouched");
     auto keys = untouched;
-    if (parseFavorites (text, keys).failed())
+    if (parseFavorites (juce::MemoryBlock (data, size), keys).failed())
     {
         if (keys != untouched)
             std::abort();
@@ -24,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             std::abort();
 
     juce::StringArray again;
-    if (parseFavorites (favoritesText (keys), again).failed() || again != keys)
+    const auto written = favoritesText (keys);
+    if (parseFavorites (juce::MemoryBlock (written.toRawUTF8(), written.getNumBytesAsUTF8()), again).failed() || again != keys)
         std::abort();
     return 0;
 }

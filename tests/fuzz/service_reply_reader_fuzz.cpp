@@ -2,13 +2,13 @@
 // 200 reply body, decoded as the connection decodes them, through every reader.
 #include "cloud/Base64Url.h"
 #include "cloud/ServiceReplies.h"
-#include "cloud/Utf8Bytes.h"
+#include "library/OutsideText.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const vevudururCloud::Connection::Response reply { 200, vevudururCloud::decodeUtf8 (juce::MemoryBlock (data, size)), false };
+    const vevudururCloud::Connection::Response reply { 200, outsideText::decodeUtf8 (data, size), false };
 
     vevudururCloud::parseHealthResponse (reply);
     vevudururCloud::readAccountEmail (reply);

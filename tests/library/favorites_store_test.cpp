@@ -1,7 +1,7 @@
 #include "library/FavoritesStore.h"
 #include "library/InterProcessFileLock.h"
 #include "library/ToneTable.h"
-#include "tests/support/UniqueTemporaryFolder.h"
+#include "tests/support/TemporaryHome.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +20,6 @@ namespace
 {
 const char* const unreadable = "Could not read favorites; the existing file has not been changed.";
 const char* const invalidEntry = "Invalid favorite entry; the existing file has not been changed.";
-
-// A fresh folder as HOME, so the default favourites file and the lock files are the test's own.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File favoritesFile() const { return folder.getChildFile (".config/Vevudurur/favorites.json"); }
-
-    juce::File folder = makeUniqueTemporaryFolder ("vevudurur-favorites");
-
-private:
-    juce::String previous;
-};
 
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
@@ -151,12 +126,15 @@ TEST (FavoritesStore, KeepsSortedKeysInItsFile)
         EXPECT_EQ (reader.getKeys(), store.getKeys()) << step.key;
     }
 
-    // Duplicates collapse; a version written as text or as 1.0 still reads; the next write stores
-    // the keys once, sorted.
-    for (const char* text : { R"({"version": 1, "tones": ["d", "c", "d"]})", R"({"tones": ["d", "c"], "version": "1"})",
-                              R"({"version": 1.0, "tones": ["c", "d", "c"], "other": [1, {}]})" })
+    // Duplicates collapse; a version written as text or as 1.0 still reads; a byte-order mark is
+    // skipped and a zero byte ends the text; the next write stores the keys once, sorted.
+    const std::string readable[] { R"({"version": 1, "tones": ["d", "c", "d"]})", R"({"tones": ["d", "c"], "version": "1"})",
+                                   R"({"version": 1.0, "tones": ["c", "d", "c"], "other": [1, {}]})",
+                                   "\xef\xbb\xbf{\"version\": 1, \"tones\": [\"d\", \"c\"]}",
+                                   std::string ("{\"version\": 1, \"tones\": [\"d\", \"c\"]}\0\xff", 37) };
+    for (const auto& text : readable)
     {
-        ASSERT_TRUE (file.replaceWithText (text));
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
         ASSERT_TRUE (store.reload()) << text;
         EXPECT_EQ (store.getKeys(), juce::StringArray ("c", "d")) << text;
         ASSERT_TRUE (store.setFavorite ("c", true));
@@ -192,16 +170,19 @@ TEST (FavoritesStore, RefusesADamagedFileAndLeavesItAlone)
         { "{\"version\": 1, \"tones\": [", unreadable },
         { "", unreadable },
         { deep, unreadable },
+        { "{\"version\": 1, \"tones\": [\"caf\xe9\"]}", unreadable },      // Latin-1, not UTF-8
+        { "{\"version\": 1, \"tones\": [\"\xc0\xaf\"]}", unreadable },    // an overlong form
+        { "{\"version\": 1, \"tones\": [\"\xed\xa0\x80\"]}", unreadable }, // a surrogate
         { R"({"version": 1, "tones": ["a", ""]})", invalidEntry },
         { R"({"version": 1, "tones": ["a", 3]})", invalidEntry },
         { R"({"version": 1, "tones": [null]})", invalidEntry },
         { R"({"version": 1, "tones": [["a"]]})", invalidEntry },
-        { "{\"version\": 1, \"tones\": [\"a\", \"\xf3\xbc\x97\x80\"]}", invalidEntry }, // beyond U+FFFF
     };
     for (const auto& c : cases)
     {
         const auto label = c.text.substr (0, 60);
-        ASSERT_TRUE (file.replaceWithText (c.text));
+        // Written byte for byte, an empty text as an empty file.
+        ASSERT_TRUE (file.deleteFile() && file.create() && file.appendData (c.text.data(), c.text.size()));
         const auto before = bytesOf (file);
 
         EXPECT_FALSE (store.reload()) << label;

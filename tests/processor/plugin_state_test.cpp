@@ -263,7 +263,7 @@ TEST_F (PluginState, DamagedDocumentsRestoreLikeAnEmptyOne)
 {
     const juce::String deep = juce::String::repeatedString ("[", 200000);
     for (const juce::String& text : juce::StringArray { "not json", "[1, 2]", "12", R"({"parameters": [], "tone": "x"})",
-                                                        deep, R"({"parameters": {"input": 1e999, "output": "-12"}})" })
+                                                        deep, "['\"', " + deep, R"({"parameters": {"input": 1e999, "output": "-12"}})" })
     {
         setPlain ("input", 3);
         setPlain ("output", -2);
@@ -279,6 +279,7 @@ TEST_F (PluginState, DamagedDocumentsRestoreLikeAnEmptyOne)
     const std::string valid = R"({"parameters": {"output": -12}})";
     for (const auto& [bytes, output] : { std::pair<std::string, float> { valid + "\xff\xfe\xff", -2.0f },
                                          std::pair<std::string, float> { "{\"a\": \"\xc3\"}" + valid, -2.0f },
+                                         std::pair<std::string, float> { "{\"a\": \"\xc1\x81\", \"parameters\": {\"output\": -12}}", -2.0f },
                                          std::pair<std::string, float> { valid + std::string (1, '\0') + "\xff[[[", -12.0f } })
     {
         setPlain ("output", -2);

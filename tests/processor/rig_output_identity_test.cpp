@@ -23,20 +23,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0xda4ce56cd892143cull },
-    { "neural amp with pedals", 0xbba0b2542649a657ull },
-    { "circuit amp", 0x1a177dc718e17c73ull },
-    { "clean preamp", 0x104c076ec37241f4ull },
-    { "circuit with amp off", 0x0fce8dfde34fe3f7ull },
-    { "guitar synth", 0x59c3df287d73cdd3ull },
+    { "neural amp", 0x74d26fcd3655cf8eull },
+    { "neural amp with pedals", 0x4373f3569b910745ull },
+    { "circuit amp", 0xf55ae66a6b1fd95aull },
+    { "clean preamp", 0xb90e6b7484d35c37ull },
+    { "circuit with amp off", 0x5c0b2ad0da287c3aull },
+    { "guitar synth", 0x3fa604bc71d80421ull },
     { "microphone studio", 0x46be46011e080c54ull },
     { "heavy-metal voicing", 0x5a26e8b977622345ull },
-    { "transposition", 0x3d990e45002835cbull },
-    { "another cabinet", 0xe8a2d8b203295823ull },
-    { "all effects", 0x3bfb47030374a77full },
-    { "looper recording", 0x858ebffca1ed7bdeull },
-    { "looper overdubbing", 0x9085c2ac2e100327ull },
-    { "looper playing", 0xa67e76bf80c4a4a5ull },
+    { "transposition", 0xe9bf0c54e1d1c070ull },
+    { "another cabinet", 0xd1f6c1edff54777bull },
+    { "all effects", 0x673b88099b5a8d5cull },
+    { "looper recording", 0x7b93b40e3441bb0cull },
+    { "looper overdubbing", 0x9f650435f24d6d42ull },
+    { "looper playing", 0x6898bf0b17dd59a9ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.

@@ -27,6 +27,7 @@ public:
     juce::File settingsFolder() const { return folder.getChildFile (".Vevudurur Release"); }
     juce::File settingsFile() const { return settingsFolder().getChildFile ("Vevudurur Release.settings"); }
     juce::File setupFile() const { return folder.getChildFile (".config/Vevudurur/setup.json"); }
+    juce::File favoritesFile() const { return folder.getChildFile (".config/Vevudurur/favorites.json"); }
 
     juce::File folder = makeUniqueTemporaryFolder ("vevudurur-home");
 

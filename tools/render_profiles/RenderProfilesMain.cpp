@@ -1,10 +1,9 @@
 // Renders every tone reference profile through the complete rig: each distinct profile of the
 // tone table gets a fresh processor set to the tone's rig (the row's columns, then the rig the
-// document carries; acoustic and clean parts through a clean rig that suits them), whose
-// settings play a synthetic guitar performance of the song's own guitar and playing
-// (ReferencePerformance.h) through a fresh engine, and is analysed like a learned performance.
-// A mix colour seeded from the song (its equaliser and bus) and from the part keeps the
-// references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
+// document carries; acoustic and clean parts through a clean rig that suits them), plays a
+// synthetic guitar performance of the song's own guitar and playing (ReferencePerformance.h),
+// and is analysed like a learned performance. A mix colour seeded from the song (its
+// equaliser and bus) and from the part keeps the references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
 // make_content.py turns into the profile documents. Run by hand after changing the rig's
 // sound or the tone rows, from the repository root:
 //   cmake --build build --target vev_render_profiles
@@ -17,20 +16,18 @@
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
-#include "tools/render_profiles/ReferencePerformance.h"
+#include "tools/tone_render/ReferencePerformance.h"
+#include "tools/tone_render/ToneJobs.h"
+#include "tools/tone_render/ToneRig.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace
@@ -39,78 +36,31 @@ constexpr double renderSampleRate = 48000.0;
 constexpr int renderBlockSize = 512;
 constexpr int maxThreads = 8;
 
-const char* const toneColumnIds[] = { "amp", "cab", "pedal", "drive", "pedalDrive", "pedalLevel", "bass", "middle",
-                                      "treble", "presence", "resonance", "master", "delay", "time", "reverb", "doubler" };
-
 struct Job
 {
     int tone = 0;
     juce::String id;
-    std::unique_ptr<HarmosineProcessor> processor;
-    std::thread worker;
     PerformanceStyle style;
     ProfileCurve curve;
 };
 
-bool isAcoustic (int tone) { return juce::String::fromUTF8 (toneRecord (tone).name).containsIgnoreCase ("acoustic"); }
-
-// The same rule the content generator uses for the rigs of clean parts.
-bool isClean (int tone)
+ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
 {
-    const auto name = juce::String::fromUTF8 (toneRecord (tone).name);
-    return name.containsIgnoreCase ("clean") || name.containsIgnoreCase ("acoustic");
-}
-
-void setPlain (HarmosineProcessor& processor, const juce::String& id, float value)
-{
-    if (auto* p = processor.parameters.getParameter (id))
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    else
-        std::cerr << "render_profiles: no parameter \"" << id << "\", ignored\n";
-}
-
-void applyToneRig (HarmosineProcessor& processor, int tone)
-{
-    const auto& t = toneRecord (tone);
-    const float columns[] = { (float) t.amp, (float) t.cab, (float) t.pedal, t.drive, t.pedalDrive, t.pedalLevel,
-                              t.bass, t.middle, t.treble, t.presence, t.resonance, t.master, t.delay, t.time,
-                              t.reverb, t.doubler };
-    for (size_t k = 0; k < std::size (columns); ++k)
-        setPlain (processor, toneColumnIds[k], columns[k]);
-
-    const auto document = juce::JSON::parse (juce::String::fromUTF8 (t.profileJson, t.profileJsonSize));
-    if (auto* rig = document["rig"]["parameters"].getDynamicObject())
-        for (const auto& property : rig->getProperties())
-            setPlain (processor, property.name.toString(), static_cast<float> (property.value));
-    // A clean part was recorded clean: the linear clean preamp with the amp off and no drive
-    // pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
-    // have it (make_content.py, clean_road); rows without a document get the road here.
-    const bool documentRoad = processor.parameters.getRawParameterValue ("cleanGain")->load() > 0.0f;
-    if (isClean (tone) && ! documentRoad)
+    const int total = performance.getNumSamples();
+    juce::AudioBuffer<float> output (2, total);
+    juce::AudioBuffer<float> block (2, renderBlockSize);
+    juce::MidiBuffer midi;
+    for (int offset = 0; offset < total; offset += renderBlockSize)
     {
-        setPlain (processor, "ampOn", 0.0f);
-        setPlain (processor, "pedalOn", 0.0f);
-        setPlain (processor, "cleanGain", 12.0f);
-        setPlain (processor, "cleanLowpass", isAcoustic (tone) ? 14000.0f : 8500.0f);
-        setPlain (processor, "cabOn", isAcoustic (tone) ? 0.0f : 1.0f);
+        const int n = std::min (renderBlockSize, total - offset);
+        block.setSize (2, n, false, false, true);
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, performance, channel, offset, n);
+        processor.processBlock (block, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, offset, block, channel, 0, n);
     }
-    processor.currentTone.store (tone);
-}
-
-// The tone's rig as the processor reads it, played through an engine of its own, as the
-// live processor would play it (the output clip of the post effects is the processor's guard).
-ProfileCurve render (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
-{
-    const int tone = processor.currentTone.load();
-    RigSettings settings;
-    processor.captureRigSettings (settings, true, tone);
-    const auto facts = processor.captureBlockFacts (true, tone);
-
-    auto engine = std::make_unique<RigEngine>();
-    engine->prepare (renderSampleRate, renderBlockSize);
-    juce::AudioBuffer<float> output (performance);
-    engine->process (output, settings, facts);
-    return analyseProfileCurve (output, renderSampleRate, output.getNumSamples(), name);
+    return analyseProfileCurve (output, renderSampleRate, total, name);
 }
 
 // FNV-1a, so a colouring depends on its names alone.
@@ -209,49 +159,20 @@ int main (int argc, char** argv)
     }
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    // Processors (which hold the tone's parameters) are built, set up and destroyed here, on
-    // the message thread; the rendering runs on the workers, each with an engine of its own,
-    // and a new tone starts as soon as one finishes.
-    std::mutex mutex;
-    std::condition_variable finishedSignal;
-    std::vector<size_t> finished;
-    size_t next = 0, completed = 0;
-    int running = 0;
-    auto startNext = [&]
-    {
-        auto& job = jobs[next];
-        job.processor = std::make_unique<HarmosineProcessor> (juce::File());
-        applyToneRig (*job.processor, job.tone);
-        job.worker = std::thread ([&, k = next]
-        {
-            jobs[k].curve = render (*jobs[k].processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
-                                    jobs[k].id);
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished.push_back (k);
-            finishedSignal.notify_one();
-        });
-        ++next;
-        ++running;
-    };
-    while (next < jobs.size() || running > 0)
-    {
-        while (next < jobs.size() && running < threads)
-            startNext();
-        std::vector<size_t> ready;
-        {
-            std::unique_lock<std::mutex> lock (mutex);
-            finishedSignal.wait (lock, [&] { return ! finished.empty(); });
-            ready.swap (finished);
-        }
-        for (auto k : ready)
-        {
-            jobs[k].worker.join();
-            jobs[k].processor = nullptr;
-            --running;
-            if (++completed % 10 == 0 || completed == jobs.size())
-                std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
-        }
-    }
+    std::vector<int> tones;
+    for (const auto& job : jobs)
+        tones.push_back (job.tone);
+    runToneJobs (tones, threads, renderSampleRate, renderBlockSize, applyToneRig,
+                 [&] (size_t k, HarmosineProcessor& processor)
+                 {
+                     jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
+                                             jobs[k].id);
+                 },
+                 [&] (size_t completed)
+                 {
+                     if (completed % 10 == 0 || completed == jobs.size())
+                         std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
+                 });
 
     juce::String text ("{\n\"version\": 1,\n");
     text << "\"about\": \"Tone reference spectra: synthetic performances, each in its song's own guitar and "
