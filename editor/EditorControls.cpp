@@ -92,7 +92,7 @@ void HarmosineEditor::installHandlers()
     partBox.onChange = [this]
     {
         const int id = partBox.getSelectedId();
-        if (! isBusy() && ! processor.ampMode.load() && id > 0)
+        if (! processor.ampMode.load() && id > 0) // choosing refuses while learning
             chooseTone (id - 1);
     };
 
