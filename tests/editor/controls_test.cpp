@@ -166,7 +166,8 @@ TEST_F (EditorControls, HandlersReachTheirCommands)
           true, 5,
           [&]
           {
-              const auto bypassed = [&] (int p) { return (bool) editor->pedalSlots[(size_t) p].knobs[0].slider.getProperties()["pedalBypassed"]; };
+              const auto bypassed = [&] (int p)
+              { return (bool) editor->pedalSlots[(size_t) p].knobs[0].slider.getProperties()["pedalBypassed"]; };
               return value (pedalSlotParameterId (2, "On").toRawUTF8()) < 0.5f && ! bypassed (1) && bypassed (2);
           } },
         { "the amp box picks Heavy Metal", [&] { click (editor->studioButtons[1]); chooseAmp (101); }, true, 3,
