@@ -76,16 +76,45 @@ void HarmosineEditor::installHandlers()
         repaint();
     };
 
+    // A mode switch the processor refuses (while learning) leaves the editor as it is; the
+    // status line shows why at the next tick.
+    const auto switchMode = [this] (bool on)
+    {
+        if (! processor.setAmpMode (on))
+            return;
+        cachedAmpMode = on;
+        setSection (3);
+    };
+    homeButton.onClick = [this, switchMode] { switchMode (! processor.ampMode.load()); };
+    songTonesButton.onClick = [switchMode] { switchMode (false); };
+    ampStudioButton.onClick = [switchMode] { switchMode (true); };
+
+    partBox.onChange = [this]
+    {
+        const int id = partBox.getSelectedId();
+        if (! processor.ampMode.load() && id > 0) // choosing refuses while learning
+            chooseTone (id - 1);
+    };
+
     matchTab.onClick = [this] { setSection (0); };
     toneTab.onClick = [this] { setSection (3); };
     for (int i = 0; i < studioButtonCount; ++i)
         studioButtons[(size_t) i].onClick = [this, i] { setSection (studioSections[(size_t) i]); };
 
+    ampModelBox.onChange = [this]
+    {
+        const int id = ampModelBox.getSelectedId();
+        processor.selectAmpModel (id == 101 ? 101 : id - 1);
+        setSection (section);
+    };
     previousAmp.onClick = [this] { stepAmpModel (-1); };
     nextAmp.onClick = [this] { stepAmpModel (1); };
 
     setupCard.onFinished = [this]
     {
+        if (processor.ampMode.load())
+            processor.setAmpMode (false);
+        cachedAmpMode = false;
         setSection (0);
         takeKeyboardFocus();
     };
@@ -107,6 +136,20 @@ void HarmosineEditor::installHandlers()
         repaint();
     };
 
+    // The processor refuses swaps off the board's ends; the board is rebuilt either way.
+    for (int p = 0; p < pedalPositions; ++p)
+    {
+        moveButtons[(size_t) p].earlier.onClick = [this, p]
+        {
+            processor.swapPedalSlots (p, p - 1);
+            setSection (section);
+        };
+        moveButtons[(size_t) p].later.onClick = [this, p]
+        {
+            processor.swapPedalSlots (p, p + 1);
+            setSection (section);
+        };
+    }
     addSlotButton.onClick = [this]
     {
         const int n = visiblePedalSlotCount();
@@ -189,6 +232,18 @@ void HarmosineEditor::stepAmpModel (int step)
             return;
         }
     }
+}
+
+void HarmosineEditor::chooseTone (int tone)
+{
+    if (isBusy())
+        return;
+    if (processor.ampMode.load() && ! processor.setAmpMode (false))
+        return;
+    if (tone != processor.currentTone.load())
+        processor.selectTone (tone);
+    cachedAmpMode = false;
+    setSection (3);
 }
 
 void HarmosineEditor::refreshGateText() { knobs[gateKnob].slider.updateText(); }

@@ -82,6 +82,9 @@ public:
     void stepTempo (int step);
     void toggleCard (juce::Component& card, juce::Button& tab);
     void stepAmpModel (int step);
+    // The one way the editor chooses a song tone: leaves the amp studio first, then shows the
+    // tone's amp section.
+    void chooseTone (int tone);
     int visiblePedalSlotCount() const;
 
     // The routing menu's items, built as showRouting shows them (exposed for the menu's

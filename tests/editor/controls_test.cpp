@@ -1,6 +1,7 @@
 #include "support/EditorFixture.h"
 
 #include "library/ReleaseCatalog.h"
+#include "processor/ParameterLayout.h"
 
 namespace
 {
@@ -127,6 +128,135 @@ TEST_F (EditorControls, HandlersReachTheirCommands)
     EXPECT_EQ (editor->visiblePedalSlots, 5);
     EXPECT_EQ (editor->pedalCanvas.getWidth(), 5 * 286 - 12);
     EXPECT_EQ (editor->pedalViewport.getViewPositionX(), 286);
+
+    // The mode, amp, pedal-order and part controls, one step after another from here: what
+    // each does, and what the processor and the editor hold afterwards.
+    const auto slotType = [this] (int position) { return (int) value (pedalSlotParameterId (position, "Type").toRawUTF8()); };
+    const auto chooseAmp = [this] (int id) { editor->ampModelBox.setSelectedId (id, juce::sendNotificationSync); };
+    const int firstTone = processor.currentTone.load();
+    int nextTone = firstTone + 1;
+    while (! isListedTone (nextTone))
+        ++nextTone;
+    const auto choosePart = [this, nextTone]
+    {
+        editor->partBox.addItem ("part", nextTone + 1);
+        editor->partBox.setSelectedId (nextTone + 1, juce::sendNotificationSync);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool ampMode;
+        int section;
+        std::function<bool()> holds;
+    };
+    const Step steps[] {
+        { "later moves slot 1 after slot 2", [&] { click (editor->moveButtons[0].later); }, true, 5,
+          [&] { return slotType (0) == 2 && slotType (1) == 4 && editor->pedalSlots[0].boundType == 2; } },
+        { "earlier moves it back", [&] { click (editor->moveButtons[1].earlier); }, true, 5,
+          [&] { return slotType (0) == 4 && slotType (1) == 2 && editor->pedalSlots[1].boundType == 2; } },
+        { "later swaps two alike pedals, the bypassed one's marks with it",
+          [&]
+          {
+              setValue (pedalSlotParameterId (2, "Type").toRawUTF8(), 2.0f);
+              setValue (pedalSlotParameterId (1, "On").toRawUTF8(), 0.0f);
+              tick();
+              click (editor->moveButtons[1].later);
+          },
+          true, 5,
+          [&]
+          {
+              const auto bypassed = [&] (int p)
+              { return (bool) editor->pedalSlots[(size_t) p].knobs[0].slider.getProperties()["pedalBypassed"]; };
+              return value (pedalSlotParameterId (2, "On").toRawUTF8()) < 0.5f && ! bypassed (1) && bypassed (2);
+          } },
+        { "the amp box picks Heavy Metal", [&] { click (editor->studioButtons[1]); chooseAmp (101); }, true, 3,
+          [&] { return value ("amp") == 3.0f && processor.ampVoice.load() == 4 && editor->tightKnob.slider.isVisible(); } },
+        { "the amp box picks the eighth model", [&] { chooseAmp (8); }, true, 3,
+          [&] { return value ("amp") == 7.0f && processor.ampVoice.load() == 1 && ! editor->tightKnob.slider.isVisible(); } },
+        { "song tones", [&] { click (editor->songTonesButton); }, false, 3,
+          [&] { return editor->songTonesButton.getToggleState() && editor->chooseSongButton.isVisible(); } },
+        { "amp studio", [&] { click (editor->ampStudioButton); }, true, 3,
+          [&] { return editor->ampStudioButton.getToggleState() && editor->ampModelBox.isVisible(); } },
+        { "home leaves the studio", [&] { click (editor->homeButton); }, false, 3, [] { return true; } },
+        { "home enters it", [&] { click (editor->homeButton); }, true, 3, [] { return true; } },
+        { "the setup guide finishes in song mode", [&] { editor->setupCard.onFinished(); }, false, 0,
+          [&] { return editor->clearMatchButton.isVisible(); } },
+        { "the part box chooses a tone", choosePart, false, 3,
+          [&] { return processor.currentTone.load() == nextTone && editor->toneTab.getToggleState(); } },
+        { "choosing a tone leaves the studio", [&] { click (editor->ampStudioButton); editor->chooseTone (firstTone); }, false, 3,
+          [&] { return processor.currentTone.load() == firstTone; } },
+    };
+    setValue ("pedal", 4.0f);
+    setValue (pedalSlotParameterId (1, "Type").toRawUTF8(), 2.0f);
+    tick();
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_EQ (processor.ampMode.load(), step.ampMode) << step.what;
+        EXPECT_EQ (editor->ampModeShown(), step.ampMode) << step.what;
+        EXPECT_EQ (editor->section, step.section) << step.what;
+        EXPECT_TRUE (step.holds()) << step.what;
+    }
+}
+
+TEST_F (EditorControls, RefusedModeAmpPedalAndPartCommandsChangeNothing)
+{
+    int nextTone = processor.currentTone.load() + 1;
+    while (! isListedTone (nextTone))
+        ++nextTone;
+    const auto choosePart = [this, nextTone]
+    {
+        editor->partBox.clear (juce::dontSendNotification);
+        editor->partBox.addItem ("part", nextTone + 1);
+        editor->partBox.setSelectedId (nextTone + 1, juce::sendNotificationSync);
+    };
+    // Most are refused because a capture is armed; the rest by the editor's mode or the
+    // board's ends.
+    struct Refusal
+    {
+        const char* what;
+        bool ampMode;
+        int section;
+        bool learning;
+        std::function<void()> act;
+    };
+    const Refusal refusals[] {
+        { "home", false, 3, true, [this] { click (editor->homeButton); } },
+        { "amp studio", false, 0, true, [this] { click (editor->ampStudioButton); } },
+        { "song tones", true, 3, true, [this] { click (editor->songTonesButton); } },
+        { "part box", false, 0, true, choosePart },
+        { "part box in the studio", true, 3, false, choosePart },
+        { "choosing a tone in the studio", true, 3, true, [this, nextTone] { editor->chooseTone (nextTone); } },
+        { "amp box", true, 3, true, [this] { editor->ampModelBox.setSelectedId (101, juce::sendNotificationSync); } },
+        { "move later", true, 5, true, [this] { click (editor->moveButtons[0].later); } },
+        { "move earlier", true, 5, true, [this] { click (editor->moveButtons[1].earlier); } },
+        { "moving the first slot earlier", true, 5, false, [this] { editor->moveButtons[0].earlier.onClick(); } },
+        { "moving the last slot later", true, 5, false, [this] { editor->moveButtons[11].later.onClick(); } },
+    };
+    const juce::String status = "Stop the capture before switching to the amp studio.";
+    setValue ("pedal", 4.0f);
+    setValue (pedalSlotParameterId (1, "Type").toRawUTF8(), 2.0f);
+    for (const auto& r : refusals)
+    {
+        processor.learnState.store (0);
+        processor.ampMode.store (r.ampMode);
+        tick();
+        editor->setSection (r.section);
+        const auto before = processor.createStateObject();
+        const int tone = processor.currentTone.load();
+        processor.setStatusText (status);
+        if (r.learning)
+            processor.learnState.store (1);
+        r.act();
+        EXPECT_EQ (juce::JSON::toString (processor.createStateObject()), juce::JSON::toString (before)) << r.what;
+        EXPECT_EQ (processor.ampMode.load(), r.ampMode) << r.what;
+        EXPECT_EQ (processor.currentTone.load(), tone) << r.what;
+        EXPECT_EQ (editor->ampModeShown(), r.ampMode) << r.what;
+        EXPECT_EQ (editor->section, r.section) << r.what;
+        tick();
+        EXPECT_EQ (editor->statusLine.getText(), status) << r.what;
+    }
 }
 
 TEST_F (EditorControls, AddingPedalSlotsStopsAtTwelveAndWhileLearning)
