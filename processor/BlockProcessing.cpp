@@ -4,11 +4,6 @@
 
 namespace
 {
-float decibelGain (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
-}
-
 bool changed (double a, double b) noexcept
 {
     return std::abs (a - b) > 1e-8;
@@ -27,8 +22,23 @@ void copyGuarded (const float* source, float* destination, int numSamples, float
 }
 } // namespace
 
+bool HarmosineProcessor::isUsableSampleRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate >= 8000.0 && rate <= 768000.0;
+}
+
 void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
+    // A rate the rig cannot run at (the resamplers hang on 0, buffer sizes overflow on NaN)
+    // leaves the processor silent until a usable prepare.
+    rigPrepared = false;
+    if (! isUsableSampleRate (newSampleRate))
+    {
+        setStatusText ("The audio device runs at " + juce::String (newSampleRate) + " Hz, which Vevudurur cannot play at: "
+                       "choose a sample rate from 8 kHz to 768 kHz in the audio settings.");
+        return;
+    }
+
     metronome.prepare (newSampleRate > 0.0 ? newSampleRate : 48000.0);
     metronomeResetRequested.exchange (false);
     levelsValid.exchange (false);
@@ -48,28 +58,29 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     cachedPerformanceAvailable.exchange (false);
     matchValid.exchange (false);
 
-    chain.prepare (sampleRate, blockSize);
-    preparePedalBoard (liveSlots, sampleRate, blockSize);
-    liveModels->prepare (blockSize);
-    offlineModels->prepare (blockSize);
+    engine->prepare (sampleRate, blockSize);
 
     RigSettings settings;
     captureRigSettings (settings);
     currentSignature = toneControlsSignature (settings);
 
-    setLatencySamples ((int) chain.getOversampler().getLatencyInSamples());
-
-    transposer.prepare (sampleRate);
-    transposerActive = false;
-    synth.prepare (sampleRate);
+    setLatencySamples (engine->getLatencySamples());
 
     looper.prepare (sampleRate);
 
+    rigPrepared = true;
     startThread();
 }
 
 void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    if (! rigPrepared)
+    {
+        buffer.clear();
+        inputPeak.exchange (0.0f);
+        outputPeak.exchange (0.0f);
+        return;
+    }
     if (inputMuted.load() && ! buffer.hasBeenCleared())
         buffer.clear();
 
@@ -82,12 +93,14 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                 tempo = (float) *bpm;
     hostBpm.exchange (tempo);
 
+    // Mode and tone are read once: the whole block plays one of each.
+    const bool songMode = ! ampMode.load();
+    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
     RigSettings settings;
-    captureRigSettings (settings);
+    captureRigSettings (settings, songMode, tone);
     settings.hostBpm = tempo;
     if (getTotalNumOutputChannels() == 1)
         settings.mode = 0;
-    const bool songMode = ! ampMode.load();
     settings.heavyMetal = ! songMode && settings.amp == 3 && ampVoice.load() == 4;
 
     const double signature = toneControlsSignature (settings);
@@ -104,10 +117,10 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (applyCachedRequested.exchange (false) && songMode && cachedPerformanceAvailable.load() && learnState.load() == 0)
     {
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
-        learnState.exchange (5);
+        moveLearnState (0, 5);
     }
 
     const int numSamples = buffer.getNumSamples();
@@ -129,35 +142,32 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         captureStability.exchange (0.0f);
         captureSignature = signature;
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         learnProgress.exchange (0.0f);
         cachedPerformanceAvailable.exchange (false);
         matchValid.exchange (false);
-        learnState.exchange (2);
+        moveLearnState (1, 2);
     }
     if (learnState.load() == 2
-        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter))
+        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter)
+        && moveLearnState (2, 0))
     {
-        learnState.exchange (0);
         learnProgress.exchange (0.0f);
     }
     if (learnState.load() == 2 && peak >= 0.999f)
         inputClipped = true;
 
-    MatchEqTable matchGains;
-    for (int r = 0; r < MatchEqTable::rowCount; ++r)
-        for (int b = 0; b < matchBandCount; ++b)
-            matchGains.gainsDb[r][b] = matchTable[r][b].load (std::memory_order_relaxed);
+    const RigBlockFacts facts = captureBlockFacts (songMode, tone);
 
     float outputPeakSoFar = 0.0f;
     for (int offset = 0; offset < numSamples; offset += blockSize)
-        processSubBlock (buffer, offset, std::min (numSamples - offset, blockSize), settings, matchGains, outputPeakSoFar);
+        processSubBlock (buffer, offset, std::min (numSamples - offset, blockSize), settings, facts, outputPeakSoFar);
     outputPeak.exchange (outputPeakSoFar);
 }
 
 void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples,
-                                          const RigSettings& settings, const MatchEqTable& matchGains, float& outputPeakSoFar)
+                                          const RigSettings& settings, const RigBlockFacts& facts, float& outputPeakSoFar)
 {
     workBuffer.setSize (2, numSamples, false, false, true);
     routeInput (buffer, offset, numSamples, settings.source);
@@ -165,12 +175,7 @@ void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int 
     if (learnState.load() == 2)
         captureForLearning (numSamples);
     writeInputRing (numSamples);
-    transpose (numSamples);
-
-    chain.resetOnToneChange (settings);
-    processAmpSection ({ chain, *liveModels, liveSlots, synth }, workBuffer, settings, ampMode.load() ? 0 : currentTone.load(), true);
-
-    chain.processPostEffects (workBuffer, settings, matchGains, matchValid.load() && ! ampMode.load());
+    engine->process (workBuffer, settings, facts);
 
     processLooper (workBuffer, numSamples);
     processMetronome (workBuffer);
@@ -217,65 +222,23 @@ void HarmosineProcessor::captureForLearning (int numSamples)
         capturedSamples.exchange (capturePosition);
     }
     if (capturePosition >= captureCapacity || stopCaptureRequested.load())
-        learnState.exchange (3);
+        moveLearnState (2, 3);
 }
 
 void HarmosineProcessor::writeInputRing (int numSamples)
 {
     const float* input = workBuffer.getReadPointer (0);
-    int position = inputRingWritePos.load();
+    int position = inputRingWritePos.load (std::memory_order_relaxed);
     for (int i = 0; i < numSamples; ++i)
     {
-        inputRing[(size_t) position] = input[i];
+        inputRing[(size_t) position].store (input[i], std::memory_order_relaxed);
         position = (position + 1) % inputRingSize;
     }
-    inputRingWritePos.exchange (position);
+    // Publishes the samples with the position: a reader that sees it sees them.
+    inputRingWritePos.store (position, std::memory_order_release);
 }
 
-void HarmosineProcessor::transpose (int numSamples)
+bool HarmosineProcessor::moveLearnState (int from, int to) noexcept
 {
-    const int semitones = getEffectiveTranspose();
-    if (semitones == 0)
-    {
-        transposerActive = false;
-        return;
-    }
-    if (! transposerActive)
-    {
-        transposer.reset();
-        transposerActive = true;
-    }
-    transposer.process (workBuffer, numSamples, (float) semitones);
-}
-
-void HarmosineProcessor::processAmpSection (const AmpSectionRig& rig, juce::AudioBuffer<float>& buffer,
-                                            const RigSettings& settings, int tone, bool lowCut)
-{
-    const float inputGain = decibelGain (settings.input);
-
-    if (settings.ampOn && settings.amp == 8)
-    {
-        buffer.applyGain (inputGain);
-        rig.chain.processWah (buffer, settings);
-        rig.chain.processPedals (rig.models, rig.slots, buffer, settings, tone);
-        rig.synth.process (buffer, buffer.getNumSamples(), captureSynthSettings());
-    }
-    else if (settings.ampOn && rig.models.hasModelsFor (tone, settings.amp, settings.pedal))
-    {
-        rig.chain.processGate (buffer, settings, true);
-        rig.chain.processWah (buffer, settings);
-        buffer.applyGain (inputGain);
-        rig.chain.processPedals (rig.models, rig.slots, buffer, settings, tone);
-        if (lowCut)
-            rig.chain.processLowCut (buffer, settings);
-        rig.models.process (settings.amp, buffer, std::pow (10.0f, (settings.drive - 0.5f) * 12.0f / 20.0f));
-        rig.chain.processToneStack (buffer, settings);
-        if (settings.cabOn)
-            rig.chain.processCabinet (buffer, settings);
-        rig.chain.applyGainBuffer (buffer);
-    }
-    else
-    {
-        rig.chain.processFallbackAmp (rig.models, rig.slots, buffer, settings, tone);
-    }
+    return learnState.compare_exchange_strong (from, to);
 }

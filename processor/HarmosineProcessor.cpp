@@ -30,8 +30,8 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
         referenceCurve = parseToneProfile (0);
         statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
     }
-    liveModels = std::make_unique<ModelBank> (false);
-    offlineModels = std::make_unique<ModelBank> (false);
+    engine = std::make_unique<RigEngine>();
+    offlineEngine = std::make_unique<RigEngine>();
     chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.
@@ -98,9 +98,9 @@ void HarmosineProcessor::readRingBuffer (float* destination, int count) const
     count = juce::jmin (count, inputRingSize);
     if (count <= 0)
         return;
-    const int start = ((inputRingWritePos.load() - count) % inputRingSize + inputRingSize) % inputRingSize;
+    const int start = ((inputRingWritePos.load (std::memory_order_acquire) - count) % inputRingSize + inputRingSize) % inputRingSize;
     for (int i = 0; i < count; ++i)
-        destination[i] = inputRing[(size_t) ((start + i) % inputRingSize)];
+        destination[i] = inputRing[(size_t) ((start + i) % inputRingSize)].load (std::memory_order_relaxed);
 }
 
 float HarmosineProcessor::getParameterValue (const juce::String& parameterId) const

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "cloud/Connection.h"
+#include "engine/RigEngine.h"
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/analysis/ProfileCurve.h"
-#include "engine/chain/RigChain.h"
 #include "engine/metronome/MetronomeClick.h"
-#include "engine/neural/ModelBank.h"
-#include "engine/pedals/PedalBoard.h"
-#include "engine/pitch/PitchShifter.h"
-#include "engine/synth/GuitarSynth.h"
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
@@ -36,7 +32,10 @@ public:
 
     //==============================================================================
     const juce::String getName() const override { return "Vevudurur"; }
+    // Refuses a sample rate that is not finite or lies outside 8-768 kHz: the processor then
+    // stays silent, and says so in the status text, until a usable prepare.
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    static bool isUsableSampleRate (double rate) noexcept;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -73,6 +72,11 @@ public:
     float getParameterValue (const juce::String& parameterId) const;
 
     void captureRigSettings (RigSettings& settings) const;
+    // The same for a mode and tone read once: a block reads `ampMode` and `currentTone` once,
+    // so its settings and facts never mix two modes or tones.
+    void captureRigSettings (RigSettings& settings, bool songMode, int tone) const;
+    // What the engine needs besides the settings: tone index, transposition, synth, the match.
+    RigBlockFacts captureBlockFacts (bool songMode, int tone) const;
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
@@ -93,6 +97,7 @@ public:
     // it cannot be measured or the analysis thread is asked to stop).
     float toneTrimDb() const noexcept;
     float calibratedOutputTrimDb() const noexcept;
+    float calibratedOutputTrimDb (bool songMode, int tone) const noexcept; // for a block's one read of both
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
                                const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
     // A capture of the routed dry input through a private copy of the amp section with the
@@ -181,22 +186,13 @@ private:
 
     // One host block is worked through in sub-blocks of at most the prepared size.
     void processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples, const RigSettings& settings,
-                          const MatchEqTable& matchGains, float& outputPeakSoFar);
+                          const RigBlockFacts& facts, float& outputPeakSoFar);
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
-    void transpose (int numSamples);
-    // The engine objects an amp-section road runs on: the live ones, or an offline render's.
-    struct AmpSectionRig
-    {
-        RigChain& chain;
-        ModelBank& models;
-        PedalBoard& slots;
-        GuitarSynth& synth;
-    };
-    // Pedals, amp and cabinet by the settings' road; the live neural road adds the low cut.
-    void processAmpSection (const AmpSectionRig& rig, juce::AudioBuffer<float>& buffer, const RigSettings& settings,
-                            int tone, bool lowCut);
+    // The audio thread's moves of the learn state: only from the state it saw, so a move
+    // the message thread made meanwhile (a cancel, a new arm) is never overwritten.
+    bool moveLearnState (int from, int to) noexcept;
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
@@ -208,20 +204,17 @@ private:
         ToneLevelFamily levelFamily = ToneLevelFamily::ordinary;
     };
 
-    ToneTrimConditions toneTrimConditions (int tone) const noexcept;
+    ToneTrimConditions toneTrimConditions (int tone, bool songMode) const noexcept;
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
 
-    RigChain chain;
-    PedalBoard liveSlots, offlineSlots;
-    GuitarSynth synth;
-    PitchShifter transposer;
-    bool transposerActive = false;
-    std::array<float, inputRingSize> inputRing {};
+    std::unique_ptr<RigEngine> engine, offlineEngine; // the live rig, and the capture render's
+    bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
+    // Written by the audio thread while the editor copies from it: every sample is atomic.
+    std::array<std::atomic<float>, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
-    std::unique_ptr<ModelBank> liveModels, offlineModels;
     juce::AudioBuffer<float> workBuffer, captureBuffer;
 
     int capturePosition = 0, captureCapacity = 0, capturePreRoll = 0;
@@ -239,8 +232,6 @@ private:
     void writePlainValue (const juce::String& parameterId, float plainValue);
     void restoreSessionControls (const juce::var& storedParameters);
     void refreshStaleSongRig (int tone); // song mode, after a stored song sound was applied
-
-    friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)
 };

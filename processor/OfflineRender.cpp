@@ -6,16 +6,12 @@ juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::A
                                                                    const RigSettings& settings, int tone)
 {
     tone = juce::jlimit (0, toneCount - 1, tone);
-    // Private engine state: the live chain, slots and synth are the audio thread's alone.
-    auto offlineChain = std::make_unique<RigChain>();
-    offlineChain->prepare (sampleRate, blockSize);
-    offlineModels->prepare (blockSize);
-    preparePedalBoard (offlineSlots, sampleRate, blockSize);
-    GuitarSynth offlineSynth;
-    offlineSynth.prepare (sampleRate);
-    PitchShifter shifter;
-    shifter.prepare (sampleRate);
-    const auto semitones = (float) toneRecord (tone).builtInTranspose;
+    // A private engine: the live one is the audio thread's alone.
+    offlineEngine->prepare (sampleRate, blockSize);
+    RigBlockFacts facts;
+    facts.tone = tone;
+    facts.transposeSemitones = toneRecord (tone).builtInTranspose;
+    facts.synth = captureSynthSettings();
 
     const int total = capture.getNumSamples();
     juce::AudioBuffer<float> rendered (2, total);
@@ -32,9 +28,7 @@ juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::A
             else
                 block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
         }
-        if (semitones != 0.0f)
-            shifter.process (block, n, semitones);
-        processAmpSection ({ *offlineChain, *offlineModels, offlineSlots, offlineSynth }, block, settings, tone, false);
+        offlineEngine->processCapture (block, settings, facts);
         for (int channel = 0; channel < 2; ++channel)
             rendered.copyFrom (channel, offset, block, channel, 0, n);
     }
