@@ -4,11 +4,6 @@
 
 namespace
 {
-float decibelGain (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
-}
-
 bool changed (double a, double b) noexcept
 {
     return std::abs (a - b) > 1e-8;
@@ -48,20 +43,13 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     cachedPerformanceAvailable.exchange (false);
     matchValid.exchange (false);
 
-    chain.prepare (sampleRate, blockSize);
-    preparePedalBoard (liveSlots, sampleRate, blockSize);
-    liveModels->prepare (blockSize);
-    offlineModels->prepare (blockSize);
+    engine->prepare (sampleRate, blockSize);
 
     RigSettings settings;
     captureRigSettings (settings);
     currentSignature = toneControlsSignature (settings);
 
-    setLatencySamples ((int) chain.getOversampler().getLatencyInSamples());
-
-    transposer.prepare (sampleRate);
-    transposerActive = false;
-    synth.prepare (sampleRate);
+    setLatencySamples (engine->getLatencySamples());
 
     looper.prepare (sampleRate);
 
@@ -82,12 +70,14 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                 tempo = (float) *bpm;
     hostBpm.exchange (tempo);
 
+    // Mode and tone are read once: the whole block plays one of each.
+    const bool songMode = ! ampMode.load();
+    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
     RigSettings settings;
-    captureRigSettings (settings);
+    captureRigSettings (settings, songMode, tone);
     settings.hostBpm = tempo;
     if (getTotalNumOutputChannels() == 1)
         settings.mode = 0;
-    const bool songMode = ! ampMode.load();
     settings.heavyMetal = ! songMode && settings.amp == 3 && ampVoice.load() == 4;
 
     const double signature = toneControlsSignature (settings);
@@ -104,7 +94,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (applyCachedRequested.exchange (false) && songMode && cachedPerformanceAvailable.load() && learnState.load() == 0)
     {
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
         learnState.exchange (5);
@@ -129,7 +119,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         captureStability.exchange (0.0f);
         captureSignature = signature;
         cachedPerformanceSettings = settings;
-        captureTone = currentTone.load();
+        captureTone = tone;
         captureCounter = calibrationCounter.load();
         learnProgress.exchange (0.0f);
         cachedPerformanceAvailable.exchange (false);
@@ -145,19 +135,16 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (learnState.load() == 2 && peak >= 0.999f)
         inputClipped = true;
 
-    MatchEqTable matchGains;
-    for (int r = 0; r < MatchEqTable::rowCount; ++r)
-        for (int b = 0; b < matchBandCount; ++b)
-            matchGains.gainsDb[r][b] = matchTable[r][b].load (std::memory_order_relaxed);
+    const RigBlockFacts facts = captureBlockFacts (songMode, tone);
 
     float outputPeakSoFar = 0.0f;
     for (int offset = 0; offset < numSamples; offset += blockSize)
-        processSubBlock (buffer, offset, std::min (numSamples - offset, blockSize), settings, matchGains, outputPeakSoFar);
+        processSubBlock (buffer, offset, std::min (numSamples - offset, blockSize), settings, facts, outputPeakSoFar);
     outputPeak.exchange (outputPeakSoFar);
 }
 
 void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples,
-                                          const RigSettings& settings, const MatchEqTable& matchGains, float& outputPeakSoFar)
+                                          const RigSettings& settings, const RigBlockFacts& facts, float& outputPeakSoFar)
 {
     workBuffer.setSize (2, numSamples, false, false, true);
     routeInput (buffer, offset, numSamples, settings.source);
@@ -165,15 +152,7 @@ void HarmosineProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int 
     if (learnState.load() == 2)
         captureForLearning (numSamples);
     writeInputRing (numSamples);
-    transpose (numSamples);
-
-    chain.resetOnToneChange (settings);
-    if (settings.ampOn)
-        processAmpSection (settings);
-    else
-        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, ampMode.load() ? 0 : currentTone.load());
-
-    chain.processPostEffects (workBuffer, settings, matchGains, matchValid.load() && ! ampMode.load());
+    engine->process (workBuffer, settings, facts);
 
     processLooper (workBuffer, numSamples);
     processMetronome (workBuffer);
@@ -233,51 +212,4 @@ void HarmosineProcessor::writeInputRing (int numSamples)
         position = (position + 1) % inputRingSize;
     }
     inputRingWritePos.exchange (position);
-}
-
-void HarmosineProcessor::transpose (int numSamples)
-{
-    const int semitones = getEffectiveTranspose();
-    if (semitones == 0)
-    {
-        transposerActive = false;
-        return;
-    }
-    if (! transposerActive)
-    {
-        transposer.reset();
-        transposerActive = true;
-    }
-    transposer.process (workBuffer, numSamples, (float) semitones);
-}
-
-void HarmosineProcessor::processAmpSection (const RigSettings& settings)
-{
-    const int tone = ampMode.load() ? 0 : currentTone.load();
-    const float inputGain = decibelGain (settings.input);
-
-    if (settings.amp == 8)
-    {
-        workBuffer.applyGain (inputGain);
-        chain.processWah (workBuffer, settings);
-        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
-        synth.process (workBuffer, workBuffer.getNumSamples(), captureSynthSettings());
-    }
-    else if (liveModels->hasModelsFor (tone, settings.amp, settings.pedal))
-    {
-        chain.processGate (workBuffer, settings, true);
-        chain.processWah (workBuffer, settings);
-        workBuffer.applyGain (inputGain);
-        chain.processPedals (*liveModels, liveSlots, workBuffer, settings, tone);
-        chain.processLowCut (workBuffer, settings);
-        liveModels->process (settings.amp, workBuffer, std::pow (10.0f, (settings.drive - 0.5f) * 12.0f / 20.0f));
-        chain.processToneStack (workBuffer, settings);
-        if (settings.cabOn)
-            chain.processCabinet (workBuffer, settings);
-        chain.applyGainBuffer (workBuffer);
-    }
-    else
-    {
-        chain.processFallbackAmp (*liveModels, liveSlots, workBuffer, settings, tone);
-    }
 }

@@ -19,8 +19,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
-    liveModels = std::make_unique<ModelBank> (false);
-    offlineModels = std::make_unique<ModelBank> (false);
+    engine = std::make_unique<RigEngine>();
     startThread();
 }
 

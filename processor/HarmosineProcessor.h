@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/RigEngine.h"
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/analysis/ProfileCurve.h"
-#include "engine/chain/RigChain.h"
 #include "engine/metronome/MetronomeClick.h"
-#include "engine/neural/ModelBank.h"
-#include "engine/pedals/PedalBoard.h"
-#include "engine/pitch/PitchShifter.h"
-#include "engine/synth/GuitarSynth.h"
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/Looper.h"
@@ -70,6 +66,11 @@ public:
     float getParameterValue (const juce::String& parameterId) const;
 
     void captureRigSettings (RigSettings& settings) const;
+    // The same for a mode and tone read once: a block reads `ampMode` and `currentTone` once,
+    // so its settings and facts never mix two modes or tones.
+    void captureRigSettings (RigSettings& settings, bool songMode, int tone) const;
+    // What the engine needs besides the settings: tone index, transposition, synth, the match.
+    RigBlockFacts captureBlockFacts (bool songMode, int tone) const;
     double toneControlsSignature (const RigSettings& settings) const;
     GuitarSynthSettings captureSynthSettings() const;
 
@@ -137,12 +138,10 @@ private:
 
     // One host block is worked through in sub-blocks of at most the prepared size.
     void processSubBlock (juce::AudioBuffer<float>& buffer, int offset, int numSamples, const RigSettings& settings,
-                          const MatchEqTable& matchGains, float& outputPeakSoFar);
+                          const RigBlockFacts& facts, float& outputPeakSoFar);
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
-    void transpose (int numSamples);
-    void processAmpSection (const RigSettings& settings);
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
@@ -155,15 +154,10 @@ private:
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
 
-    RigChain chain;
-    PedalBoard liveSlots, offlineSlots;
-    GuitarSynth synth;
-    PitchShifter transposer;
-    bool transposerActive = false;
+    std::unique_ptr<RigEngine> engine; // the live rig
     std::array<float, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
-    std::unique_ptr<ModelBank> liveModels, offlineModels;
     juce::AudioBuffer<float> workBuffer, captureBuffer;
 
     int capturePosition = 0, captureCapacity = 0, capturePreRoll = 0;

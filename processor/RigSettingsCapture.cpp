@@ -42,6 +42,11 @@ void readMic (MicSettings& mic, const RigParameters::Mic& raw)
 
 void HarmosineProcessor::captureRigSettings (RigSettings& s) const
 {
+    captureRigSettings (s, ! ampMode.load(), currentTone.load());
+}
+
+void HarmosineProcessor::captureRigSettings (RigSettings& s, bool songMode, int currentToneIndex) const
+{
     const auto& p = rigParameters;
     s = RigSettings();
 
@@ -103,8 +108,7 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s) const
     // The three "full rig" amps carry their own cabinet.
     s.cabOn = P::isOn (p.cabOn) && s.amp != 2 && s.amp != 5 && s.amp != 6;
 
-    const bool songMode = ! ampMode.load();
-    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
+    const int tone = juce::jlimit (0, toneCount - 1, currentToneIndex);
     const auto& facts = toneFacts[(size_t) tone];
     s.levelCut = songMode && facts.diRecording ? std::min (s.calibratedOutputTrimDb, 0.0f) : 0.0f;
     s.diFitTone = songMode && facts.diFit ? tone + 1 : 0;
@@ -139,7 +143,7 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s) const
     s.ampTube = P::truncated (p.ampTube);
     s.ampLevel = P::read (p.ampLevel);
 
-    s.cabMicMode = ampMode.load() && s.cabOn && P::isOn (p.cabMicMode);
+    s.cabMicMode = ! songMode && s.cabOn && P::isOn (p.cabMicMode);
     s.cabMicSource = P::isOn (p.cabMicSource);
     s.cabMicBank = P::truncated (p.cabMicBank);
     readMic (s.micA, p.mics[0]);
@@ -181,6 +185,19 @@ double HarmosineProcessor::toneControlsSignature (const RigSettings& s) const
         }
     }
     return w.result();
+}
+
+RigBlockFacts HarmosineProcessor::captureBlockFacts (bool songMode, int tone) const
+{
+    RigBlockFacts facts;
+    facts.tone = songMode ? juce::jlimit (0, toneCount - 1, tone) : 0;
+    facts.transposeSemitones = effectiveTranspose (songMode, facts.tone, P::read (rigParameters.transpose));
+    facts.synth = captureSynthSettings();
+    facts.matchActive = songMode && matchValid.load();
+    for (int r = 0; r < MatchEqTable::rowCount; ++r)
+        for (int b = 0; b < matchBandCount; ++b)
+            facts.matchGains.gainsDb[r][b] = matchTable[r][b].load (std::memory_order_relaxed);
+    return facts;
 }
 
 GuitarSynthSettings HarmosineProcessor::captureSynthSettings() const

@@ -2,37 +2,39 @@
 
 #include "engine/filters/Biquad.h"
 
-#include <emmintrin.h>
-
 // Two BiquadCoefficients sections, one per channel, run side by side in the two lanes
-// of one SSE2 register: the left and right filters of a stereo cascade cost one
-// section's instructions. Designs still come from the BiquadCoefficients functions;
-// only the coefficients are copied in, so the lanes' state survives a redesign.
+// of one vector register: the left and right filters of a stereo cascade cost one
+// section's instructions. The lanes are the compiler's generic vectors, so the same
+// code becomes SSE2 on x86-64 and NEON on arm64. Designs still come from the
+// BiquadCoefficients functions; only the coefficients are copied in, so the lanes'
+// state survives a redesign.
 struct StereoBiquad
 {
-    __m128d b0 = _mm_set1_pd (1.0), b1 = _mm_setzero_pd(), b2 = _mm_setzero_pd();
-    __m128d a1 = _mm_setzero_pd(), a2 = _mm_setzero_pd();
-    __m128d z1 = _mm_setzero_pd(), z2 = _mm_setzero_pd();
+    using Lanes = double __attribute__ ((vector_size (16))); // lane 0 left, lane 1 right
+
+    Lanes b0 { 1.0, 1.0 }, b1 {}, b2 {};
+    Lanes a1 {}, a2 {};
+    Lanes z1 {}, z2 {};
 
     void setCoefficients (const BiquadCoefficients& left, const BiquadCoefficients& right) noexcept
     {
-        b0 = _mm_set_pd (right.b0, left.b0);
-        b1 = _mm_set_pd (right.b1, left.b1);
-        b2 = _mm_set_pd (right.b2, left.b2);
-        a1 = _mm_set_pd (right.a1, left.a1);
-        a2 = _mm_set_pd (right.a2, left.a2);
+        b0 = Lanes { left.b0, right.b0 };
+        b1 = Lanes { left.b1, right.b1 };
+        b2 = Lanes { left.b2, right.b2 };
+        a1 = Lanes { left.a1, right.a1 };
+        a2 = Lanes { left.a2, right.a2 };
     }
 
     void setCoefficients (const BiquadCoefficients& both) noexcept { setCoefficients (both, both); }
 
-    void clearState() noexcept { z1 = z2 = _mm_setzero_pd(); }
+    void clearState() noexcept { z1 = z2 = Lanes {}; }
 
-    // Transposed direct form II, lane 0 left, lane 1 right.
-    inline __m128d process (__m128d x) noexcept
+    // Transposed direct form II.
+    inline Lanes process (Lanes x) noexcept
     {
-        const __m128d y = _mm_add_pd (_mm_mul_pd (b0, x), z1);
-        z1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1, x), _mm_mul_pd (a1, y)), z2);
-        z2 = _mm_sub_pd (_mm_mul_pd (b2, x), _mm_mul_pd (a2, y));
+        const Lanes y = b0 * x + z1;
+        z1 = (b1 * x - a1 * y) + z2;
+        z2 = b2 * x - a2 * y;
         return y;
     }
 };
@@ -43,10 +45,10 @@ inline void processStereoCascade (StereoBiquad* __restrict sections, int count, 
 {
     for (int i = begin; i < end; ++i)
     {
-        __m128d x = _mm_set_pd ((double) right[i], (double) left[i]);
+        StereoBiquad::Lanes x { (double) left[i], (double) right[i] };
         for (int k = 0; k < count; ++k)
             x = sections[k].process (x);
-        left[i] = (float) _mm_cvtsd_f64 (x);
-        right[i] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x));
+        left[i] = (float) x[0];
+        right[i] = (float) x[1];
     }
 }

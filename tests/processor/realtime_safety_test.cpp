@@ -1,4 +1,5 @@
 #include "support/ProcessorFixture.h"
+#include "support/RigRoads.h"
 
 #include <chrono>
 #include <random>
@@ -12,54 +13,9 @@ struct HarmosineProcessorTestAccess
     static juce::CriticalSection& lock (HarmosineProcessor& p) { return p.processorLock; }
 };
 
-namespace
-{
-// A plucked, decaying two-note signal at a DI-like level.
-void fillGuitar (juce::AudioBuffer<float>& block, int64_t& t)
-{
-    for (int i = 0; i < block.getNumSamples(); ++i, ++t)
-    {
-        const double seconds = (double) (t % 48000) / 48000.0;
-        const double env = std::exp (-3.0 * seconds);
-        const float x = (float) (0.3 * env * (std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * seconds)
-                                              + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 164.8 * seconds)));
-        for (int c = 0; c < block.getNumChannels(); ++c)
-            block.setSample (c, i, x);
-    }
-}
-
-struct Road
-{
-    const char* name;
-    std::vector<std::pair<const char*, float>> parameters;
-    bool ampStudio;
-    // Posted one block apart before the road runs; the looper is then in `looperState`.
-    std::vector<Looper::Command> looperCommands {};
-    Looper::State looperState = Looper::idle;
-};
-
-const std::vector<Road>& everyRoad()
-{
-    static const std::vector<Road> roads {
-        { "neural amp", { { "amp", 1 }, { "ampOn", 1 } }, false },
-        { "neural amp with pedals", { { "amp", 3 }, { "pedal", 1 }, { "pedalOn", 1 }, { "board2Type", 4 }, { "board3Type", 7 },
-                                      { "board4Type", 6 }, { "board5Type", 2 } }, false },
-        { "circuit amp", { { "amp", 0 } }, false },
-        { "clean preamp", { { "ampOn", 0 }, { "cleanGain", 12 }, { "cleanLowpass", 5000 } }, false },
-        { "circuit with amp off", { { "ampOn", 0 }, { "cleanGain", 0 } }, false },
-        { "guitar synth", { { "ampOn", 1 }, { "amp", 8 } }, false },
-        { "microphone studio", { { "amp", 4 }, { "cabMicMode", 1 }, { "micBOn", 1 }, { "micAPan", -30 } }, true },
-        { "transposition", { { "amp", 1 }, { "transpose", 5 } }, false },
-        { "all effects", { { "amp", 7 }, { "delay", 0.4f }, { "delaySync", 1 }, { "chorusOn", 1 }, { "chorusMix", 0.6f },
-                           { "reverb", 0.5f }, { "doubler", 0.7f }, { "gateOn", 1 }, { "wahOn", 1 }, { "eq750", 6 },
-                           { "gEq2000", -6 }, { "mode", 2 }, { "metronomeOn", 1 } }, false },
-        { "looper recording", {}, false, { Looper::clear, Looper::record }, Looper::recording },
-        { "looper overdubbing", {}, false, { Looper::record, Looper::record }, Looper::overdubbing },
-        { "looper playing", {}, false, { Looper::play }, Looper::playing },
-    };
-    return roads;
-}
-} // namespace
+using rigRoads::everyRoad;
+using rigRoads::fillGuitar;
+using rigRoads::Road;
 
 TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
 {
@@ -74,17 +30,7 @@ TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
 
     // Roads are applied one after another on one processor, each on top of the last.
     const auto applyRoad = [&] (const Road& road)
-    {
-        processor->ampMode = road.ampStudio;
-        for (const auto& [id, value] : road.parameters)
-            setPlain (id, value);
-        for (const auto command : road.looperCommands)
-        {
-            processor->postLooperCommand (command);
-            fillGuitar (block, t);
-            processor->processBlock (block, midi);
-        }
-    };
+    { rigRoads::applyRoad (*processor, road, [this] (const char* id, float value) { setPlain (id, value); }, block, t); };
 
     // Warm every road up first: the convolution engines load their responses on their
     // own thread after preparation, and first use may settle caches.

@@ -65,7 +65,7 @@ int main (int argc, char* argv[])
 
     if (! vevArt::fontsAvailable())
     {
-        std::cerr << "vev_artwork_tool: the DejaVu fonts (fonts-dejavu-core) are missing\n";
+        std::cerr << "vev_artwork_tool: the DejaVu fonts (fonts-dejavu-core, fonts-dejavu-extra) are missing\n";
         return 1;
     }
 

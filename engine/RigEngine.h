@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/RigSettings.h"
+#include "engine/analysis/MatchEqTable.h"
+#include "engine/cabinet/CabinetImpulses.h"
+#include "engine/chain/RigChain.h"
+#include "engine/neural/ModelBank.h"
+#include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/PitchShifter.h"
+#include "engine/synth/GuitarSynth.h"
+
+#include <memory>
+
+// What a block needs besides its RigSettings: the facts only the caller knows.
+struct RigBlockFacts
+{
+    int tone = 0;               // tone index for the model banks and the pedals (0 in amp studio)
+    int transposeSemitones = 0; // clamped to -12..12; 0 leaves the transposer out
+    GuitarSynthSettings synth;
+    MatchEqTable matchGains;    // the block's copy of the published match
+    bool matchActive = false;
+};
+
+// The whole rig after input routing, as one object: transposition, the amp section's roads
+// (guitar synth, neural amp, clean preamp, circuit-model amp) with the pedals, and the post
+// effects. It owns everything those roads use, so the live processor and every offline
+// render run the same code on their own instance. One thread uses an instance at a time;
+// after prepare() nothing here allocates, locks or waits. The instance is large: hold it
+// on the heap.
+class RigEngine
+{
+public:
+    RigEngine();
+
+    // Allocates: call while no block is processed. Every stage starts from silence.
+    void prepare (double sampleRate, int blockSize,
+                  const hsAudio::CabinetImpulseSources& cabinets = hsAudio::embeddedCabinetImpulses());
+
+    // The whole rig on a two-channel block, in place: transposition, the tone reset when
+    // the DI-fit tone changes, the amp section, the post effects. A block longer than the
+    // prepared size is taken in prepared-size pieces.
+    void process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+
+    // Transposition and the amp section only, the way a learn capture is rendered: no tone
+    // reset, no post effects, and the neural road without the heavy-metal low cut.
+    void processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+
+    // The post effects alone, as a level measurement plays a rendered capture.
+    void processPostEffects (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
+
+    // Samples the rig delays its output by (the circuit path's oversampler).
+    int getLatencySamples() const noexcept;
+
+    double getSampleRate() const noexcept { return chain->getSampleRate(); }
+    int getBlockSize() const noexcept { return blockSize; }
+    const RigChain& getChain() const noexcept { return *chain; }
+
+private:
+    enum class Use { live, captureRender };
+
+    void processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+    void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
+    // The synth and neural roads, or the chain's fallback amp.
+    void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+
+    std::unique_ptr<RigChain> chain;
+    std::unique_ptr<ModelBank> models;
+    std::unique_ptr<PedalBoard> board;
+    GuitarSynth synth;
+    PitchShifter transposer;
+    bool transposerActive = false;
+    int blockSize = 0;
+};

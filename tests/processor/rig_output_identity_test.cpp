@@ -1,0 +1,95 @@
+#include "support/ProcessorFixture.h"
+#include "support/RigRoads.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+// The exact output of every road at 48 kHz, as hashes of the sample bits. A change to how
+// the rig is put together must leave these alone; a change meant to alter the sound
+// updates them, naming why in its commit. The dot products of the microphone studio are
+// dispatched on the CPU, so its hash holds for x86-64 machines with AVX2.
+namespace
+{
+struct Expected
+{
+    const char* road;
+    uint64_t hash;
+};
+
+constexpr Expected expectedHashes[] = {
+    { "neural amp", 0x71777728c35d7956ull },
+    { "neural amp with pedals", 0xf9ba70a24e6c6ec4ull },
+    { "circuit amp", 0x55437f2a1ab178f2ull },
+    { "clean preamp", 0x2e1af7b80c20e7e8ull },
+    { "circuit with amp off", 0x6a457036fd097cfbull },
+    { "guitar synth", 0x8fb0cd50f27bb1ffull },
+    { "microphone studio", 0xcb11a73feb4806cfull },
+    { "heavy-metal voicing", 0x023c1004ae0d363cull },
+    { "transposition", 0x665adbf67d50f32eull },
+    { "all effects", 0x33c00475965c41d9ull },
+    { "looper recording", 0x29f5a538daad9568ull },
+    { "looper overdubbing", 0x89a0c33703dc65c4ull },
+    { "looper playing", 0xe4916350d9281951ull },
+};
+
+// FNV-1a over the bit patterns of the output samples.
+struct OutputHash
+{
+    uint64_t value = 0xcbf29ce484222325ull;
+
+    void add (const juce::AudioBuffer<float>& block)
+    {
+        for (int c = 0; c < block.getNumChannels(); ++c)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                const float x = block.getSample (c, i);
+                uint32_t bits;
+                std::memcpy (&bits, &x, sizeof bits);
+                value = (value ^ bits) * 0x100000001b3ull;
+            }
+    }
+};
+} // namespace
+
+TEST_F (ProcessorFixture, EveryRoadGivesItsRecordedOutput)
+{
+    std::ostringstream actual;
+    for (const auto& road : rigRoads::everyRoad())
+    {
+        SetUp(); // a fresh processor per road
+        processor->setPlayConfigDetails (2, 2, 48000.0, 256);
+        processor->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> block (2, 512);
+        int64_t t = 0;
+        rigRoads::applyRoad (*processor, road, [this] (const char* id, float value) { setPlain (id, value); }, block, t);
+
+        // Host blocks shorter and longer than the prepared size; halfway the cabinet and the
+        // drive move, so the change paths are heard too.
+        static constexpr int blockSizes[] = { 256, 100, 512, 37 };
+        juce::MidiBuffer midi;
+        OutputHash hash;
+        for (int b = 0; b < 160; ++b)
+        {
+            if (b == 80)
+            {
+                setPlain ("cab", 3);
+                setPlain ("drive", 0.8f);
+            }
+            block.setSize (2, blockSizes[b % 4], false, false, true);
+            rigRoads::fillGuitar (block, t);
+            processor->processBlock (block, midi);
+            hash.add (block);
+        }
+        actual << "    { \"" << road.name << "\", 0x" << std::hex << std::setw (16) << std::setfill ('0') << hash.value
+               << "ull },\n";
+
+        const auto* expected = std::find_if (std::begin (expectedHashes), std::end (expectedHashes),
+                                             [&] (const Expected& e) { return std::strcmp (e.road, road.name) == 0; });
+        ASSERT_NE (expected, std::end (expectedHashes)) << road.name;
+        EXPECT_EQ (hash.value, expected->hash) << road.name;
+    }
+    std::cout << "Output hashes:\n" << actual.str();
+}
