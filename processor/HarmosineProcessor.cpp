@@ -14,13 +14,18 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       rigParameters (parameters)
 {
     for (int tone = 0; tone < toneCount; ++tone)
-        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, toneResourceId (tone).startsWith ("DIFit_") };
+    {
+        const auto family = toneLevelFamily (toneResourceId (tone));
+        toneFacts[(size_t) tone] = { toneTable[tone].diRecording, family == ToneLevelFamily::diFit, isLibraryTone (tone), family };
+    }
     setStatusText ("Choose a tone, then play once to calibrate this session.");
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
     engine = std::make_unique<RigEngine>();
     startThread();
+    // The level tables are parsed here, once, so the audio thread only ever reads them.
+    toneLevelTrimDb (0, false);
 }
 
 HarmosineProcessor::~HarmosineProcessor()

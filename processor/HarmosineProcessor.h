@@ -7,6 +7,7 @@
 #include "engine/metronome/MetronomeClick.h"
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
+#include "processor/LevelCalibration.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
 
@@ -91,6 +92,24 @@ public:
     bool setFavoriteTone (int tone, bool favorite);
     FavoritesStore favorites;
 
+    // Level calibration (LevelCalibration.cpp, CaptureLevel.cpp): the current tone's trim, the
+    // trim the output stage applies, and the level measurement of a rendered capture (NaN when
+    // it cannot be measured or the analysis thread is asked to stop).
+    float toneTrimDb() const noexcept;
+    float calibratedOutputTrimDb() const noexcept;
+    float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
+                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+    // The first sampleCount samples of a capture of the routed dry input through a private rig's
+    // amp section with the tone's built-in transposition, no post effects (OfflineRender.cpp).
+    // Empty when the thread is asked to exit or shouldStop answers true (asked once a block).
+    juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, int sampleCount,
+                                                   const RigSettings& settings, int tone,
+                                                   const std::function<bool()>& shouldStop = {}) const;
+
+    // Approved proposal sounds (AuditionProposals.cpp), message thread.
+    bool isAuditionProposalApplicable (int index) const;
+    juce::var approvedProposalSound (int tone) const;
+
     //==============================================================================
     static constexpr int inputRingSize = 8192;
 
@@ -110,6 +129,7 @@ public:
     std::atomic<bool> stopCaptureRequested { false };
     std::atomic<float> captureStability { 0.0f };
     std::atomic<bool> levelMatching { true }, levelsValid { false };
+    LevelMatchResults levelResults;
 
     // Learn state: 0 idle, 1 armed, 2 capturing, 3 captured, 4 analysing, 5 applying the
     // cached performance to a newly chosen tone.
@@ -149,7 +169,11 @@ private:
     {
         bool diRecording = false;
         bool diFit = false; // resource id begins with "DIFit_"
+        bool library = false;
+        ToneLevelFamily levelFamily = ToneLevelFamily::ordinary;
     };
+
+    ToneTrimConditions toneTrimConditions (int tone) const noexcept;
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;

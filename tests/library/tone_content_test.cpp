@@ -224,16 +224,17 @@ TEST_F (ToneContent, LevelTablesMatchTheirRows)
             filledTones.insert (i);
         }
     }
-    EXPECT_EQ (filled, 86);
-    EXPECT_EQ (filledTones.size(), 86u);
-    EXPECT_EQ (highest, 386);
+    // Every library tone has its trims, once; the rest are kept from earlier editions.
+    int libraryTones = 0;
     for (int tone = 0; tone < toneCount; ++tone)
-    {
-        if (isListedTone (tone))
+        if (isLibraryTone (tone))
         {
+            ++libraryTones;
             EXPECT_EQ (filledTones.count (tone), 1u) << tone;
         }
-    }
+    EXPECT_EQ (filled, libraryTones);
+    EXPECT_EQ (filledTones.size(), (size_t) libraryTones);
+    EXPECT_EQ (highest, 386);
 
     const auto di = parseEmbedded ("DIListeningLevels_json");
     EXPECT_EQ (di["schema"].toString(), "vevudurur-di-listening-levels-v1");

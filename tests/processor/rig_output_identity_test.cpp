@@ -20,19 +20,19 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x71777728c35d7956ull },
-    { "neural amp with pedals", 0xf9ba70a24e6c6ec4ull },
-    { "circuit amp", 0x55437f2a1ab178f2ull },
-    { "clean preamp", 0x2e1af7b80c20e7e8ull },
-    { "circuit with amp off", 0x6a457036fd097cfbull },
-    { "guitar synth", 0x8fb0cd50f27bb1ffull },
-    { "microphone studio", 0xcb11a73feb4806cfull },
-    { "heavy-metal voicing", 0x023c1004ae0d363cull },
-    { "transposition", 0x665adbf67d50f32eull },
-    { "all effects", 0x33c00475965c41d9ull },
-    { "looper recording", 0x29f5a538daad9568ull },
-    { "looper overdubbing", 0x89a0c33703dc65c4ull },
-    { "looper playing", 0xe4916350d9281951ull },
+    { "neural amp", 0xf9023db03ce85da6ull },
+    { "neural amp with pedals", 0x11afcaeff424d79bull },
+    { "circuit amp", 0x4f51c459a89dadedull },
+    { "clean preamp", 0xb526e2edd10a36c3ull },
+    { "circuit with amp off", 0x46c782a1e77e8c17ull },
+    { "guitar synth", 0xbd90d769fb6d8dadull },
+    { "microphone studio", 0xbc9c4f571a9fd017ull },
+    { "heavy-metal voicing", 0xdff553995013b51cull },
+    { "transposition", 0x7afa094a5ab4b55full },
+    { "all effects", 0x0890824f2e51fc33ull },
+    { "looper recording", 0x42f50cfd9643f6bfull },
+    { "looper overdubbing", 0xf07b3c92ea6b4793ull },
+    { "looper playing", 0xe5456891af5eb851ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.

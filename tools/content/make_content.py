@@ -9,9 +9,10 @@ Writes, relative to the repository root:
 
 The profiles' spectra come from tools/content/rendered_spectra.json, rendered through the complete
 rig by tools/render_profiles (run by hand, see RenderProfilesMain.cpp); a profile not rendered yet
-gets the smooth spectrum model below until it is.
+gets the smooth spectrum model below until it is. The library tones' level trims come from
+tools/content/tone_levels.json, measured through the rig by tools/tone_levels (see ToneLevelsMain.cpp).
 
-Run it after changing tone_rows.py or the rendered spectra and commit what it writes:
+Run it after changing tone_rows.py, the rendered spectra or the measured levels and commit what it writes:
     python3 tools/content/make_content.py
 With --check it changes nothing and fails when a committed file differs from what it would write.
 """
@@ -33,6 +34,9 @@ TONE_COUNT = 231
 EXPERIMENTAL = "guitar-reference-experimental-v0.2"
 HARMOSINE = "harmosine-profile-v1"
 RENDERED_SPECTRA = os.path.join("tools", "content", "rendered_spectra.json")
+# Library tone trims measured through the rig by tools/tone_levels (run by hand, see ToneLevelsMain.cpp).
+TONE_LEVELS = os.path.join("tools", "content", "tone_levels.json")
+LEVEL_TARGET_DB = -45.74
 PROFILE_MIN_BYTES, PROFILE_MAX_BYTES = 11595, 20463
 OWN_RIG_PROFILE_BYTES = 18473
 AUDITION_RUN = "eqmatch-20261008"
@@ -558,22 +562,29 @@ def is_library(row):
     return row.category in (0, 3)
 
 
+def measured_levels():
+    """Measured (rawTrimDb, matchedTrimDb) by tone index; empty before the first measurement."""
+    text = read_text(TONE_LEVELS)
+    return {int(k): v for k, v in json.loads(text)["tones"].items()} if text is not None else {}
+
+
 def level_trims(rows):
     rng = random.Random("levels")
+    measured = measured_levels()
     tones = []
-    listed = listed_rows(rows)
-    others = [r.index for r in rows if is_library(r) and r.index not in listed][:36]
-    for i in sorted(listed + others):
-        row = rows[i]
-        raw = rng.uniform(8, 26) if row.di else rng.uniform(-9, 6)
-        matched = raw + rng.uniform(-2.5, 1.5)
-        entry = {"index": i, "song": row.song, "name": row.name, "rawTrimDb": round(raw, 2),
-                 "matchedTrimDb": round(matched, 2), "referenceEqGainDb": round(raw - matched, 2),
-                 "alwaysTrimDb": round(rng.uniform(-4, -1), 2) if rng.random() < 0.15 else 0}
-        tones.append(entry)
+    library = [r for r in rows if is_library(r)]
+    for row in library:
+        # A tone not measured yet plays untrimmed until it is.
+        raw, matched = measured.get(row.index, (0.0, 0.0))
+        # Some loud tones keep a turn-down whatever the learning state: never below the
+        # measured trims, so it changes nothing while level matching is on.
+        always = 0
+        if rng.random() < 0.3 and max(raw, matched) < -1.5:
+            always = math.ceil(rng.uniform(max(raw, matched), -1.0) * 100) / 100
+        tones.append({"index": row.index, "song": row.song, "name": row.name, "rawTrimDb": raw,
+                      "matchedTrimDb": matched, "referenceEqGainDb": round(raw - matched, 2), "alwaysTrimDb": always})
     # Entries kept from earlier editions of the table: renamed parts, tone groups, retired rows.
-    renamed = [r for r in rows if is_library(r) and r.index not in listed][36:56]
-    for row in renamed:
+    for row in library[36:56]:
         raw = rng.uniform(-9, 6)
         tones.append({"index": row.index, "song": row.song, "name": row.name.split(" - ")[0] + " (first edit)",
                       "rawTrimDb": round(raw, 2), "matchedTrimDb": round(raw - 0.8, 2),
@@ -582,8 +593,8 @@ def level_trims(rows):
         raw = rng.uniform(-9, 6)
         tones.append({"index": row.index, "song": row.song, "name": row.name, "rawTrimDb": round(raw, 2),
                       "matchedTrimDb": round(raw + 0.5, 2), "referenceEqGainDb": -0.5, "alwaysTrimDb": 0})
-    retired = sorted(random.Random("retired").sample(range(231, 386), 151)) + [386]
-    for k, index in enumerate(sorted(set(retired))):
+    retired = sorted(random.Random("retired").sample(range(231, 386), 60)) + [386]
+    for k, index in enumerate(retired):
         row = rows[(k * 7) % TONE_COUNT]
         raw = rng.uniform(-9, 6)
         tones.append({"index": index, "song": row.song, "name": row.name, "rawTrimDb": round(raw, 2),
@@ -591,7 +602,7 @@ def level_trims(rows):
                       "playbackBoostDb": 0, "unlearnedCeilingTrimDb": 0})
     tones.sort(key=lambda e: e["index"])
     assert len(tones) == 278, len(tones)
-    return dump({"version": 3, "targetDb": -45.74, "measure": "gated RMS after the output stage, dBFS",
+    return dump({"version": 3, "targetDb": LEVEL_TARGET_DB, "measure": "gated RMS after the output stage, dBFS",
                  "tones": tones})
 
 

@@ -16,20 +16,17 @@
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
-#include "tools/render_profiles/ReferencePerformance.h"
+#include "tools/tone_render/ReferencePerformance.h"
+#include "tools/tone_render/ToneJobs.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace
@@ -38,15 +35,10 @@ constexpr double renderSampleRate = 48000.0;
 constexpr int renderBlockSize = 512;
 constexpr int maxThreads = 8;
 
-const char* const toneColumnIds[] = { "amp", "cab", "pedal", "drive", "pedalDrive", "pedalLevel", "bass", "middle",
-                                      "treble", "presence", "resonance", "master", "delay", "time", "reverb", "doubler" };
-
 struct Job
 {
     int tone = 0;
     juce::String id;
-    std::unique_ptr<HarmosineProcessor> processor;
-    std::thread worker;
     PerformanceStyle style;
     ProfileCurve curve;
 };
@@ -68,22 +60,11 @@ void setPlain (HarmosineProcessor& processor, const juce::String& id, float valu
         std::cerr << "render_profiles: no parameter \"" << id << "\", ignored\n";
 }
 
-void applyToneRig (HarmosineProcessor& processor, int tone)
+// A clean part was recorded clean: the linear clean preamp with the amp off and no drive
+// pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
+// have it (make_content.py, clean_road); rows without a document get the road here.
+void applyCleanRoad (HarmosineProcessor& processor, int tone)
 {
-    const auto& t = toneRecord (tone);
-    const float columns[] = { (float) t.amp, (float) t.cab, (float) t.pedal, t.drive, t.pedalDrive, t.pedalLevel,
-                              t.bass, t.middle, t.treble, t.presence, t.resonance, t.master, t.delay, t.time,
-                              t.reverb, t.doubler };
-    for (size_t k = 0; k < std::size (columns); ++k)
-        setPlain (processor, toneColumnIds[k], columns[k]);
-
-    const auto document = juce::JSON::parse (juce::String::fromUTF8 (t.profileJson, t.profileJsonSize));
-    if (auto* rig = document["rig"]["parameters"].getDynamicObject())
-        for (const auto& property : rig->getProperties())
-            setPlain (processor, property.name.toString(), static_cast<float> (property.value));
-    // A clean part was recorded clean: the linear clean preamp with the amp off and no drive
-    // pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
-    // have it (make_content.py, clean_road); rows without a document get the road here.
     const bool documentRoad = processor.parameters.getRawParameterValue ("cleanGain")->load() > 0.0f;
     if (isClean (tone) && ! documentRoad)
     {
@@ -93,7 +74,6 @@ void applyToneRig (HarmosineProcessor& processor, int tone)
         setPlain (processor, "cleanLowpass", isAcoustic (tone) ? 14000.0f : 8500.0f);
         setPlain (processor, "cabOn", isAcoustic (tone) ? 0.0f : 1.0f);
     }
-    processor.currentTone.store (tone);
 }
 
 ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
@@ -211,49 +191,19 @@ int main (int argc, char** argv)
     }
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    // Processors are built, set up and destroyed here, on the message thread; only the
-    // rendering runs on the workers, and a new tone starts as soon as one finishes.
-    std::mutex mutex;
-    std::condition_variable finishedSignal;
-    std::vector<size_t> finished;
-    size_t next = 0, completed = 0;
-    int running = 0;
-    auto startNext = [&]
-    {
-        auto& job = jobs[next];
-        job.processor = std::make_unique<HarmosineProcessor> (juce::File());
-        applyToneRig (*job.processor, job.tone);
-        job.processor->prepareToPlay (renderSampleRate, renderBlockSize);
-        job.worker = std::thread ([&, k = next]
+    std::vector<int> tones;
+    for (const auto& job : jobs)
+        tones.push_back (job.tone);
+    runToneJobs (
+        tones, threads, renderSampleRate, renderBlockSize,
+        [&] (size_t k, HarmosineProcessor& processor)
+        { jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style), jobs[k].id); },
+        [&] (size_t completed)
         {
-            jobs[k].curve = render (*jobs[k].processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
-                                    jobs[k].id);
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished.push_back (k);
-            finishedSignal.notify_one();
-        });
-        ++next;
-        ++running;
-    };
-    while (next < jobs.size() || running > 0)
-    {
-        while (next < jobs.size() && running < threads)
-            startNext();
-        std::vector<size_t> ready;
-        {
-            std::unique_lock<std::mutex> lock (mutex);
-            finishedSignal.wait (lock, [&] { return ! finished.empty(); });
-            ready.swap (finished);
-        }
-        for (auto k : ready)
-        {
-            jobs[k].worker.join();
-            jobs[k].processor = nullptr;
-            --running;
-            if (++completed % 10 == 0 || completed == jobs.size())
+            if (completed % 10 == 0 || completed == jobs.size())
                 std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
-        }
-    }
+        },
+        [&] (size_t k, HarmosineProcessor& processor) { applyCleanRoad (processor, jobs[k].tone); });
 
     juce::String text ("{\n\"version\": 1,\n");
     text << "\"about\": \"Tone reference spectra: synthetic performances, each in its song's own guitar and "

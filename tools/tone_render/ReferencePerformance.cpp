@@ -1,4 +1,4 @@
-#include "tools/render_profiles/ReferencePerformance.h"
+#include "tools/tone_render/ReferencePerformance.h"
 
 #include "engine/filters/Biquad.h"
 

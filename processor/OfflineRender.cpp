@@ -1,0 +1,41 @@
+#include "processor/HarmosineProcessor.h"
+
+#include <memory>
+
+juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::AudioBuffer<float>& capture, int sampleCount,
+                                                                   const RigSettings& settings, int tone,
+                                                                   const std::function<bool()>& shouldStop) const
+{
+    tone = juce::jlimit (0, toneCount - 1, tone);
+    // A private rig: the live engine is the audio thread's alone.
+    auto offline = std::make_unique<RigEngine>();
+    offline->prepare (sampleRate, blockSize);
+    RigBlockFacts facts;
+    facts.tone = tone;
+    facts.transposeSemitones = toneRecord (tone).builtInTranspose; // the "transpose" knob is the player's, not the capture's
+    facts.synth = captureSynthSettings();
+
+    const int total = juce::jlimit (0, capture.getNumSamples(), sampleCount);
+    juce::AudioBuffer<float> rendered (2, total);
+    juce::AudioBuffer<float> block (2, blockSize);
+    const bool clear = capture.hasBeenCleared() || capture.getNumChannels() == 0;
+    for (int offset = 0; offset < total; offset += blockSize)
+    {
+        // A device change or quit must not wait for a whole render.
+        if (threadShouldExit() || (shouldStop && shouldStop()))
+            return {};
+        const int n = std::min (blockSize, total - offset);
+        block.setSize (2, n, false, false, true);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            if (clear)
+                block.clear (channel, 0, n);
+            else
+                block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
+        }
+        offline->processAmpSection (block, settings, facts);
+        for (int channel = 0; channel < 2; ++channel)
+            rendered.copyFrom (channel, offset, block, channel, 0, n);
+    }
+    return rendered;
+}

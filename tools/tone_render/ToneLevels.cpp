@@ -1,0 +1,77 @@
+#include "tools/tone_render/ToneLevels.h"
+
+#include "engine/analysis/CurveEqualisers.h"
+#include "engine/analysis/MatchEqDesign.h"
+#include "engine/analysis/ProfileAnalyser.h"
+#include "library/ToneTable.h"
+#include "processor/CaptureLevel.h"
+
+#include <limits>
+
+namespace
+{
+RigSettings toneSettings (const HarmosineProcessor& processor)
+{
+    RigSettings settings;
+    processor.captureRigSettings (settings);
+    return settings;
+}
+
+// The corrections learning applies to the live curve of some tone families, whose references
+// were taken after the tone and graphic equalisers.
+ProfileCurve correctedLiveCurve (ProfileCurve curve, const juce::String& id, const RigSettings& s, double rate)
+{
+    if (id == "CKY_96_MainRiff")
+        return applyToneEqToCurve (curve, s.eq, rate);
+    for (const char* prefix : { "OneV2_", "TeenSpiritV2_", "LibraryV2_", "DIFit_" })
+        if (id.startsWith (prefix))
+            return applyGraphicEqToCurve (applyToneEqToCurve (curve, s.eq, rate), s.gEq, rate);
+    return curve;
+}
+} // namespace
+
+juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance)
+{
+    return processor.renderCaptureOffline (performance, performance.getNumSamples(), toneSettings (processor),
+                                        processor.currentTone.load());
+}
+
+MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
+{
+    const int tone = processor.currentTone.load();
+    const auto& record = toneRecord (tone);
+    const auto reference = profileCurveFromJson (juce::JSON::parse (juce::String::fromUTF8 (record.profileJson,
+                                                                                            record.profileJsonSize)));
+    const auto settings = toneSettings (processor);
+    const auto live = correctedLiveCurve (analyseProfileCurve (rendered, processor.sampleRate, rendered.getNumSamples(),
+                                                               "Your guitar"),
+                                          toneResourceId (tone), settings, processor.sampleRate);
+    MatchEqTable table;
+    if (! reference.valid || ! live.valid)
+        return table;
+    const int style = processor.getParameterValue ("matchStyle") > 0.5f ? 1 : 0;
+    for (int r = 0; r < MatchEqTable::rowCount; ++r)
+        designMatchEq (table.gainsDb[r], reference.row (r), live.row (r), processor.sampleRate, style);
+    return table;
+}
+
+ToneLevels measureToneLevels (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
+{
+    const auto settings = toneSettings (processor);
+    ToneLevels levels;
+    levels.referenceMatch = referenceMatchTable (processor, rendered);
+    levels.rawTrimDb = processor.measureCaptureLevel (rendered, settings, MatchEqTable {}, false, &levels.rawHeadroomDb);
+    levels.matchedTrimDb = processor.measureCaptureLevel (rendered, settings, levels.referenceMatch, true,
+                                                          &levels.matchedHeadroomDb);
+    return levels;
+}
+
+float trimmedLevelDb (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered, const MatchEqTable& matchTable,
+                      bool matchActive)
+{
+    const auto reading = readCaptureLevel (rendered, processor.sampleRate, processor.blockSize, toneSettings (processor),
+                                           matchTable, matchActive, [] { return false; });
+    if (! reading)
+        return std::numeric_limits<float>::quiet_NaN();
+    return reading->levelDb + processor.calibratedOutputTrimDb();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/analysis/MatchEqTable.h"
+#include "processor/HarmosineProcessor.h"
+
+// A library tone's level as the level tables need it: the reference performance through the
+// tone's amp section, measured the way a learn capture's level is measured, once without and
+// once with the match equaliser that the same render would learn against the tone's reference.
+constexpr double toneLevelSampleRate = 48000.0;
+constexpr int toneLevelBlockSize = 512;
+
+struct ToneLevels
+{
+    float rawTrimDb = 0.0f, matchedTrimDb = 0.0f; // NaN when the render cannot be measured
+    float rawHeadroomDb = 0.0f, matchedHeadroomDb = 0.0f;
+    MatchEqTable referenceMatch;
+};
+
+// The one place the level tables render through the rig: the performance as a learn capture,
+// through the processor's offline amp section for its current tone and rig.
+juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance);
+
+// The match that learning the render would design against the current tone's reference
+// profile (flat when either curve is unusable).
+MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered);
+
+// Measures a render of the processor's current tone.
+ToneLevels measureToneLevels (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered);
+
+// The render's level as measureCaptureLevel reads it, plus the trim the processor applies now:
+// where the tone plays against the level target (NaN when the render cannot be measured).
+float trimmedLevelDb (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered,
+                      const MatchEqTable& matchTable = {}, bool matchActive = false);

@@ -1,0 +1,7 @@
+#pragma once
+
+class HarmosineProcessor;
+
+// Sets the processor to a tone's rig as the tone table gives it (the row's columns, then the
+// rig its profile document carries) and makes it the current tone.
+void applyToneRig (HarmosineProcessor& processor, int tone);
