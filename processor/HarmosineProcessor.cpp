@@ -58,22 +58,6 @@ bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 }
 
 //==============================================================================
-void HarmosineProcessor::run()
-{
-    int previousLearnState = learnState.load();
-    while (! threadShouldExit())
-    {
-        // The audio thread only hands the job over; its status text is published here,
-        // because setting it takes the processor lock and allocates.
-        const int state = learnState.load();
-        if (state == 5 && previousLearnState != 5)
-            setStatusText ("Applying your cached performance to this tone...");
-        previousLearnState = state;
-        wait (state == 2 ? 15 : 20);
-    }
-}
-
-//==============================================================================
 void HarmosineProcessor::setStatusText (const juce::String& text)
 {
     const juce::ScopedLock lock (processorLock);

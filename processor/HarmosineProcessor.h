@@ -8,6 +8,7 @@
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
+#include "processor/Learning.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one audio-processor object: owns the parameters, the engine and the analysis
 // state, and is also the analysis thread. Commands run on the message thread and
@@ -98,13 +100,25 @@ public:
     float toneTrimDb() const noexcept;
     float calibratedOutputTrimDb() const noexcept;
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
-                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
+                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr,
+                               const std::function<bool()>& shouldStop = {}) const;
     // The first sampleCount samples of a capture of the routed dry input through a private rig's
     // amp section with the tone's built-in transposition, no post effects (OfflineRender.cpp).
     // Empty when the thread is asked to exit or shouldStop answers true (asked once a block).
     juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, int sampleCount,
                                                    const RigSettings& settings, int tone,
                                                    const std::function<bool()>& shouldStop = {}) const;
+
+    // "Learn my guitar" (Learning.cpp), message thread: the Learn button (arms a capture or ends
+    // it), the cancel button, and clearing the session calibration, each with its status text.
+    // resetLearning drops every learn result and running work without a status text.
+    void toggleLearn();
+    void cancelLearning();
+    void clearCalibration();
+    void resetLearning();
+    LearnDisplay getLearnDisplay() const;
+    std::atomic<int> lastMatchStyle { -1 }; // style of the published match, -1 before any
+    CommandWrites commandWrites;            // held by a command while it writes parameters
 
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
@@ -162,6 +176,20 @@ private:
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
+
+    // The analysis thread's passes (Learning.cpp); work that shouldStop ends is not published.
+    void redesignForMatchStyle();
+    void showControlsChangedNotice();
+    void previewCapture();
+    void analyseFinishedCapture (bool cached);
+    ProfileCurve analyseCapture (const RigSettings& settings, int tone, juce::AudioBuffer<float>* renderedOut,
+                                 const std::function<bool()>& shouldStop);
+    std::optional<LevelMeasurements> measureLevels (const juce::AudioBuffer<float>& rendered, const RigSettings& settings,
+                                                    const MatchEqTable& table, const std::function<bool()>& shouldStop) const;
+    void publishMatchTable (const MatchEqTable& table) noexcept;
+    void publishLevels (const LevelMeasurements& levels) noexcept;
+    LivePreview livePreview;
+    const std::atomic<float>* matchStyleValue = parameters.getRawParameterValue ("matchStyle"); // looked up once: idle passes allocate nothing
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.

@@ -1,9 +1,10 @@
 #pragma once
 
-// Counts every heap allocation of a test program while armed. It replaces malloc, calloc
-// and realloc, where operator new and the framework's buffers both end, so include it
-// from exactly one source file of a test executable (support/ sources are linked into
-// every engine test, so it is a header, not a .cpp).
+// Counts the heap allocations of the thread that armed it, while armed: other threads of
+// the program (an analysis thread, the framework's loaders) may allocate meanwhile. It
+// replaces malloc, calloc and realloc, where operator new and the framework's buffers both
+// end, so include it from exactly one source file of a test executable (support/ sources are
+// linked into every engine test, so it is a header, not a .cpp).
 
 #include <atomic>
 #include <cstddef>
@@ -18,7 +19,7 @@
 
 namespace allocationCounter
 {
-inline std::atomic<bool> counting { false };
+inline thread_local bool counting = false;
 inline std::atomic<long> allocations { 0 };
 
 #if VEV_COUNT_ALLOCATIONS
@@ -29,7 +30,7 @@ constexpr bool available = false;
 
 inline void note() noexcept
 {
-    if (counting.load (std::memory_order_relaxed))
+    if (counting)
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
