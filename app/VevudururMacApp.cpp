@@ -1,5 +1,6 @@
 #include "app/VevudururMacApp.h"
 
+#include "app/SettingsFileOptions.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <iostream>
@@ -18,16 +19,6 @@ enum MenuItem
 
 constexpr const char* inputMutedKey = "vevudururInputMuted";
 
-juce::PropertiesFile::Options settingsOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Vevudurur Release";
-    options.filenameSuffix = ".settings";
-    options.folderName = {};
-    options.osxLibrarySubFolder = "Application Support";
-    return options;
-}
-
 juce::TextButton* findOptionsButton (juce::Component& window)
 {
     for (auto* child : window.getChildren())
@@ -40,7 +31,7 @@ juce::TextButton* findOptionsButton (juce::Component& window)
 
 VevudururMacApp::VevudururMacApp()
 {
-    properties.setStorageParameters (settingsOptions());
+    properties.setStorageParameters (vevudururSettingsOptions());
 }
 
 VevudururMacApp::~VevudururMacApp()

@@ -69,7 +69,7 @@ target_link_libraries(vev_juce_full_impl PUBLIC PkgConfig::VEV_CURL PkgConfig::V
 # Warnings for our own code.
 add_library(vev_warnings INTERFACE)
 target_compile_options(vev_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
-if(VEV_SANITIZE)
+if(VEV_SANITIZE OR VEV_FUZZ)
     target_compile_options(vev_warnings INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()

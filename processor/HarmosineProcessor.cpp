@@ -11,6 +11,7 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
       juce::Thread ("Vevudurur analysis"),
       favorites (favoritesFile),
       parameters (*this, nullptr, "Vevudurur", createParameterLayout()),
+      connection ({}),
       rigParameters (parameters)
 {
     for (int tone = 0; tone < toneCount; ++tone)
@@ -22,7 +23,13 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
     for (auto& row : matchTable)
         for (auto& gain : row)
             gain.store (0.0f);
+    {
+        const juce::ScopedLock lock (processorLock);
+        referenceCurve = parseToneProfile (0);
+        statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
+    }
     engine = std::make_unique<RigEngine>();
+    chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.
     toneLevelTrimDb (0, false);
@@ -44,9 +51,6 @@ juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-void HarmosineProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HarmosineProcessor::setStateInformation (const void*, int) {}
 
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

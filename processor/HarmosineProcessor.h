@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/Connection.h"
 #include "engine/RigEngine.h"
 #include "engine/RigSettings.h"
 #include "engine/analysis/MatchEqTable.h"
@@ -11,6 +12,7 @@
 #include "processor/Learning.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
+#include "processor/ToneSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -89,11 +91,6 @@ public:
     // Semitones the transposer applies now (built-in transposition of the tone in song mode).
     int getEffectiveTranspose() const;
 
-    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
-    bool isFavoriteTone (int tone) const;
-    bool setFavoriteTone (int tone, bool favorite);
-    FavoritesStore favorites;
-
     // Level calibration (LevelCalibration.cpp, CaptureLevel.cpp): the current tone's trim, the
     // trim the output stage applies, and the level measurement of a rendered capture (NaN when
     // it cannot be measured or the analysis thread is asked to stop).
@@ -124,10 +121,39 @@ public:
     bool isAuditionProposalApplicable (int index) const;
     juce::var approvedProposalSound (int tone) const;
 
+    // Tone selection (ToneSelection.cpp), message thread: writes a song tone's rig into the
+    // parameters, never the session settings; refused while learning and in amp mode.
+    void selectTone (int tone);
+    void chooseDefaultTone();
+    ToneRigSources toneRigSources = embeddedToneRigSources();
+
+    // Saved state and sound snapshots (JSON, message thread). A snapshot holds every parameter
+    // except the session controls; applying one migrates the keys older documents lack.
+    juce::var createStateObject() const;
+    juce::var createSoundSnapshot() const;
+    void applyParameterObject (const juce::var& object);
+
+    // Amp studio: false when refused (learning); voices 0..4; models 0..8, or 101 for Heavy Metal.
+    bool setAmpMode (bool on);
+    void setAmpVoice (int voice);
+    void selectAmpModel (int model);
+    void swapPedalSlots (int a, int b);
+
+    // Amp presets: an empty folder means the default one.
+    juce::Array<juce::File> listPresets (const juce::File& folder) const;
+    juce::Result savePreset (const juce::String& name, const juce::File& folder);
+    juce::Result loadPreset (const juce::File& file);
+
+    // Favourite marks of library tones (Favorites.cpp); a failed save is shown as the status text.
+    bool isFavoriteTone (int tone) const;
+    bool setFavoriteTone (int tone, bool favorite);
+    FavoritesStore favorites;
+
     //==============================================================================
     static constexpr int inputRingSize = 8192;
 
     juce::AudioProcessorValueTreeState parameters;
+    vevudururCloud::Connection connection; // the account service, for the account card
 
     std::function<void()> onShowAudioSettings;
     std::function<bool()> onGetInputMuted;
@@ -221,6 +247,12 @@ private:
     mutable juce::CriticalSection processorLock;
     ProfileCurve referenceCurve, liveCurve;
     juce::String statusText;
+    juce::var songSound, ampSound; // locked: the remembered sound of each mode, void until stored
+
+    // Writes a plain value through the parameter's range (clamped, snapped), without a gesture.
+    void writePlainValue (const juce::String& parameterId, float plainValue);
+    void restoreSessionControls (const juce::var& storedParameters);
+    void refreshStaleSongRig (int tone); // song mode, after a stored song sound was applied
 
     friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 

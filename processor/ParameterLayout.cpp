@@ -43,6 +43,9 @@ const juce::StringArray& pedalTypeNames()
     return names;
 }
 
+const char* const graphicEqParameterIds[graphicEqBandCount] = { "gEq31", "gEq62", "gEq125", "gEq250", "gEq500",
+                                                               "gEq1000", "gEq2000", "gEq4000", "gEq8000", "gEq16000" };
+
 juce::String pedalSlotParameterId (int slotIndex, const juce::String& field)
 {
     if (slotIndex <= 0)
@@ -186,10 +189,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addIntParameter (p, "metronomeBeats", "Metronome beats per bar", 1, 16, 4);
     addChoiceParameter (p, "metronomeUnit", "Metronome beat unit", { "2", "4", "8", "16" }, 1);
     addBoolParameter (p, "metronomeAccent", "Metronome accent first beat", false);
-    const char* graphicIds[] = { "gEq31", "gEq62", "gEq125", "gEq250", "gEq500", "gEq1000", "gEq2000", "gEq4000", "gEq8000", "gEq16000" };
     const char* graphicNames[] = { "31.25 Hz", "62.5 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz", "2 kHz", "4 kHz", "8 kHz", "16 kHz" };
-    for (int band = 0; band < 10; ++band)
-        addFloatParameter (p, graphicIds[band], juce::String ("Graphic EQ ") + graphicNames[band], -12.0f, 12.0f, 0.0f);
+    for (int band = 0; band < graphicEqBandCount; ++band)
+        addFloatParameter (p, graphicEqParameterIds[band], juce::String ("Graphic EQ ") + graphicNames[band], -12.0f, 12.0f, 0.0f);
     for (const char* id : { "progressiveAir", "progressiveBright", "progressiveBite", "progressiveMidBoost", "progressiveSoar" })
         addBoolParameter (p, id, id, false);
     addFloatParameter (p, "cleanGain", "Linear clean preamp dB", 0.0f, 48.0f, 0.0f);

@@ -16,6 +16,10 @@ juce::String pedalSlotParameterId (int slotIndex, const juce::String& field);
 juce::String micParameterId (int micIndex, const juce::String& field);
 const juce::StringArray& pedalTypeNames();
 
+// The ten graphic-equaliser bands, lowest first.
+constexpr int graphicEqBandCount = 10;
+extern const char* const graphicEqParameterIds[graphicEqBandCount];
+
 void addFloatParameter (ParameterList& list, const juce::String& id, const juce::String& name, float min, float max, float defaultValue);
 void addChoiceParameter (ParameterList& list, const juce::String& id, const juce::String& name, const juce::StringArray& choices, int defaultIndex);
 void addBoolParameter (ParameterList& list, const juce::String& id, const juce::String& name, bool defaultValue);

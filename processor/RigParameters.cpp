@@ -47,9 +47,8 @@ RigParameters::RigParameters (juce::AudioProcessorValueTreeState& tree)
     const char* eqIds[] = { "eq90", "eq250", "eq750", "eq2200", "eq6500" };
     for (int b = 0; b < 5; ++b)
         eq[b] = raw (eqIds[b]);
-    const char* gEqIds[] = { "gEq31", "gEq62", "gEq125", "gEq250", "gEq500", "gEq1000", "gEq2000", "gEq4000", "gEq8000", "gEq16000" };
-    for (int b = 0; b < 10; ++b)
-        gEq[b] = raw (gEqIds[b]);
+    for (int b = 0; b < graphicEqBandCount; ++b)
+        gEq[b] = raw (graphicEqParameterIds[b]);
     blueBright = raw ("blueBright"); blueMidBoost = raw ("blueMidBoost"); blueFet = raw ("blueFet");
     progressiveAir = raw ("progressiveAir"); progressiveBright = raw ("progressiveBright");
     progressiveBite = raw ("progressiveBite"); progressiveMidBoost = raw ("progressiveMidBoost");

@@ -130,3 +130,35 @@ TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
         app.shutdown();
     }
 }
+
+TEST (ApplicationShell, ToneAndControlsSurviveQuitAndStart)
+{
+    TemporaryHome home;
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        processor->selectTone (183);
+        auto* drive = processor->parameters.getParameter ("drive");
+        drive->setValueNotifyingHost (drive->convertTo0to1 (0.123f));
+        processor->levelMatching.exchange (false);
+        app.systemRequestedQuit(); // the quit road saves the plug-in state
+        app.shutdown();
+    }
+    {
+        VevudururMacApp app;
+        app.initialise ({});
+        auto* processor = runningProcessor();
+        ASSERT_NE (processor, nullptr);
+        EXPECT_EQ (processor->currentTone.load(), 183);
+        EXPECT_NEAR (processor->getParameterValue ("drive"), 0.123f, 1e-3f);
+        EXPECT_FALSE (processor->levelMatching.load());
+        EXPECT_TRUE (processor->getStatusText().endsWith (" restored. Play once to calibrate all tones."))
+            << processor->getStatusText();
+        app.shutdown();
+    }
+}

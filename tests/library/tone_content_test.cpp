@@ -271,12 +271,25 @@ TEST_F (ToneContent, CompanionsAndOverrides)
     EXPECT_EQ (references.size(), 23u);
     EXPECT_EQ (existing, 11);
 
-    EXPECT_EQ (VevudururResources::ToneRigOverrides_jsonSize, 223);
+    EXPECT_EQ (VevudururResources::ToneRigOverrides_jsonSize, 560);
     const auto overrides = parseEmbedded ("ToneRigOverrides_json");
     EXPECT_EQ (overrides["version"], juce::var (1));
     EXPECT_TRUE (overrides["basis"].isString());
     ASSERT_TRUE (overrides["tones"].isArray());
-    EXPECT_EQ (overrides["tones"].size(), 0);
+    EXPECT_EQ (overrides["tones"].size(), 2);
+    // Each correction names one live-cut row exactly and only its tone's own settings.
+    for (const auto& entry : *overrides["tones"].getArray())
+    {
+        int named = -1;
+        for (int tone = 121; tone <= 125; ++tone)
+            if (entry["id"].toString() == toneResourceId (tone) && entry["song"].toString() == getToneSongName (tone)
+                && entry["name"].toString() == getToneName (tone))
+                named = tone;
+        EXPECT_NE (named, -1) << entry["id"].toString();
+        expectApplicable (entry["parameters"], entry["id"].toString());
+        for (const auto& property : entry["parameters"].getDynamicObject()->getProperties())
+            EXPECT_FALSE (sessionKeys.contains (property.name.toString())) << entry["id"].toString();
+    }
 }
 
 TEST_F (ToneContent, DataTablesHaveTheirShippedSizes)

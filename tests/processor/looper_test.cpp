@@ -317,6 +317,8 @@ TEST_F (ProcessorLooper, LoopsTheRigBeforeTheMetronomeWithinTheOutputGuard)
     processor->setPlayConfigDetails (2, 2, 48000.0, 256);
     processor->prepareToPlay (48000.0, 256);
     EXPECT_EQ (processor->looperBuffer.getNumSamples(), 60 * 48000);
+    // An amp that is silent for silence: the default tone's full-rig capture is not quite.
+    setPlain ("amp", 1.0f);
 
     setPlain ("metronomeOn", 1.0f);
     processor->postLooperCommand (Looper::record);

@@ -122,6 +122,7 @@ TEST_F (ProcessorFixture, SignatureFollowsToneControlsOnly)
 TEST_F (ProcessorFixture, MicrophoneFieldsCountOnlyInTheStudio)
 {
     processor->ampMode = true;
+    setPlain ("amp", 1.0f); // an amp without a cabinet of its own
     setPlain ("cabMicMode", 1.0f);
     const double before = processor->toneControlsSignature (capture());
     setPlain ("micBPan", 20.0f);

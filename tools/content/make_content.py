@@ -48,7 +48,7 @@ WITHDRAWN_RUNS = ["eqmatch-20260912", "eqmatch-20260927"]
 DATA_SIZES = {
     "LaunchPlan.json": 3479, "EQAuditions.json": 159211, "ApprovedToneWinners.json": 6113,
     "ToneLevelTrims.json": 84842, "DIListeningLevels.json": 8046, "ReverbCompanions.json": 7181,
-    "ToneRigOverrides.json": 223,
+    "ToneRigOverrides.json": 560,
 }
 
 
@@ -641,9 +641,19 @@ def reverb_companions(rows):
                           "by the content generator, not measured.", "rows": out})
 
 
-def rig_overrides():
-    return dump({"version": 1, "basis": "Hand-tuned corrections for the live-cut family; none needed so far.",
-                 "tones": []})
+# Hand-tuned corrections of live-cut rows: their reference takes sit brighter or darker in the
+# mix than the plain table rig gives.
+LIVE_CUT_CORRECTIONS = [
+    (122, {"presence": 0.46, "eq2200": 1.5}),
+    (125, {"treble": 0.48, "eq6500": -1.0}),
+]
+
+
+def rig_overrides(rows):
+    tones = [{"id": rows[i].id, "song": rows[i].song, "name": rows[i].name, "parameters": parameters}
+             for i, parameters in LIVE_CUT_CORRECTIONS]
+    assert all(rows[i].id.startswith(T.LIVE_CUT_PREFIX) for i, _ in LIVE_CUT_CORRECTIONS)
+    return dump({"version": 1, "basis": "Hand-tuned corrections for the live-cut family.", "tones": tones})
 
 
 # ---------------------------------------------------------------- inventory and C++ table
@@ -739,7 +749,7 @@ def content():
     tables = {"LaunchPlan.json": launch_plan(rows), "EQAuditions.json": manifest,
               "ApprovedToneWinners.json": approved, "ToneLevelTrims.json": level_trims(rows),
               "DIListeningLevels.json": di_levels(rows), "ReverbCompanions.json": reverb_companions(rows),
-              "ToneRigOverrides.json": rig_overrides()}
+              "ToneRigOverrides.json": rig_overrides(rows)}
     for name, text in tables.items():
         files[os.path.join("resources", "data", name)] = padded(text, DATA_SIZES[name], name)
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "cloud/Connection.h"
+#include "e2e/support/ChildProcessGroup.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+
+namespace vevudururCloud
+{
+// Lets the tests run the minute's session check sooner.
+struct ConnectionTestAccess
+{
+    static void setSessionCheckInterval (Connection& connection, int milliseconds)
+    {
+        connection.sessionCheckIntervalMs.store (milliseconds);
+    }
+};
+} // namespace vevudururCloud
+
+namespace cloudTest
+{
+// The test program's own HOME (so the settings file is never a real user's), with the test
+// browser launcher first on PATH. Made once per program, before any connection thread runs,
+// because the environment must not change under running threads.
+class TestHome
+{
+public:
+    static TestHome& get();
+    ~TestHome();
+
+    juce::File folder() const { return home; }
+    void writeSettings (const juce::String& serviceBase, const juce::String& clientId, const juce::String& endpoint) const;
+    void removeSettings() const;
+
+    // Which browser the launcher starts next: "chromium", "curl" or "none".
+    void chooseBrowser (const juce::String& name) const;
+    // The URL the launcher was given, once it has been (empty after the time-out).
+    juce::String waitForOpenedUrl (int timeoutMs) const;
+    // Whether the launcher inherited the sign-in listener: "inherited" or "not inherited".
+    juce::String listenerCheck() const;
+    // Ends the browsers the launcher left running.
+    void closeBrowsers() const;
+
+private:
+    TestHome();
+    juce::File home;
+};
+
+// The stand-in account service (tests/cloud/stand_in_service.py) on a free loopback port.
+class StandInService
+{
+public:
+    explicit StandInService (const juce::StringArray& extraArguments = {});
+    ~StandInService();
+
+    bool isUp() const { return port > 0; }
+    juce::String origin() const { return "http://127.0.0.1:" + juce::String (port); }
+    juce::String authorizationEndpoint() const { return origin() + "/o/oauth2/v2/auth"; }
+
+    // Merges endpoint behaviours, e.g. {"me": "expired-401"}; "reset" true starts afresh.
+    void control (const juce::String& json) const;
+    // The requests the service received at a path, oldest first, as the service logged them.
+    juce::Array<juce::var> requestsTo (const juce::String& path) const;
+    juce::StringArray revokedTokens() const;
+
+    static constexpr const char* clientId = "vevudurur-test.apps.googleusercontent.com";
+
+private:
+    juce::var log() const;
+
+    juce::File folder;
+    std::unique_ptr<ChildProcessGroup> process;
+    int port = 0;
+};
+
+// Runs the message loop (the browser is opened from it) until the status satisfies the
+// predicate or the time is up; returns the last status seen.
+vevudururCloud::Connection::Status waitForStatus (const vevudururCloud::Connection& connection,
+                                                  const std::function<bool (const vevudururCloud::Connection::Status&)>& done,
+                                                  int timeoutMs = 15000);
+void pumpMessages (int milliseconds);
+// The bearer token of a logged request, or empty.
+juce::String bearerOf (const juce::var& request);
+} // namespace cloudTest
