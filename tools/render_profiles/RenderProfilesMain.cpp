@@ -43,39 +43,6 @@ struct Job
     ProfileCurve curve;
 };
 
-bool isAcoustic (int tone) { return juce::String::fromUTF8 (toneRecord (tone).name).containsIgnoreCase ("acoustic"); }
-
-// The same rule the content generator uses for the rigs of clean parts.
-bool isClean (int tone)
-{
-    const auto name = juce::String::fromUTF8 (toneRecord (tone).name);
-    return name.containsIgnoreCase ("clean") || name.containsIgnoreCase ("acoustic");
-}
-
-void setPlain (HarmosineProcessor& processor, const juce::String& id, float value)
-{
-    if (auto* p = processor.parameters.getParameter (id))
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    else
-        std::cerr << "render_profiles: no parameter \"" << id << "\", ignored\n";
-}
-
-// A clean part was recorded clean: the linear clean preamp with the amp off and no drive
-// pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
-// have it (make_content.py, clean_road); rows without a document get the road here.
-void applyCleanRoad (HarmosineProcessor& processor, int tone)
-{
-    const bool documentRoad = processor.parameters.getRawParameterValue ("cleanGain")->load() > 0.0f;
-    if (isClean (tone) && ! documentRoad)
-    {
-        setPlain (processor, "ampOn", 0.0f);
-        setPlain (processor, "pedalOn", 0.0f);
-        setPlain (processor, "cleanGain", 12.0f);
-        setPlain (processor, "cleanLowpass", isAcoustic (tone) ? 14000.0f : 8500.0f);
-        setPlain (processor, "cabOn", isAcoustic (tone) ? 0.0f : 1.0f);
-    }
-}
-
 ProfileCurve render (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance, const juce::String& name)
 {
     const int total = performance.getNumSamples();
@@ -194,16 +161,17 @@ int main (int argc, char** argv)
     std::vector<int> tones;
     for (const auto& job : jobs)
         tones.push_back (job.tone);
-    runToneJobs (
-        tones, threads, renderSampleRate, renderBlockSize,
-        [&] (size_t k, HarmosineProcessor& processor)
-        { jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style), jobs[k].id); },
-        [&] (size_t completed)
-        {
-            if (completed % 10 == 0 || completed == jobs.size())
-                std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
-        },
-        [&] (size_t k, HarmosineProcessor& processor) { applyCleanRoad (processor, jobs[k].tone); });
+    runToneJobs (tones, threads, renderSampleRate, renderBlockSize,
+                 [&] (size_t k, HarmosineProcessor& processor)
+                 {
+                     jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style),
+                                             jobs[k].id);
+                 },
+                 [&] (size_t completed)
+                 {
+                     if (completed % 10 == 0 || completed == jobs.size())
+                         std::cerr << "render_profiles: " << completed << " / " << jobs.size() << "\n";
+                 });
 
     juce::String text ("{\n\"version\": 1,\n");
     text << "\"about\": \"Tone reference spectra: synthetic performances, each in its song's own guitar and "

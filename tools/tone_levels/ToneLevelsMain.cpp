@@ -1,7 +1,7 @@
-// Measures every library tone's level through the rig for the level tables: the reference
-// performance that render_profiles plays goes through the tone's amp section and is measured
-// as a learn capture is (Level calibration: measureCaptureLevel), once without and once with
-// the tone's reference match. The trims go to tools/content/tone_levels.json, which
+// Measures every library tone's level through the rig for the level tables: the plain guitar
+// performance that render_profiles plays with --default-guitar goes through the tone's amp
+// section and is measured as a learn capture is (measureCaptureLevel), once without and once
+// with the match that learning it against the tone's reference would design. The trims go to tools/content/tone_levels.json, which
 // make_content.py turns into "ToneLevelTrims.json". Run by hand after changing the rig's sound,
 // the tone rows or the reference spectra, from the repository root:
 //   cmake --build build --target vev_tone_levels
@@ -13,7 +13,6 @@
 
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
-#include "tools/tone_render/ReferencePerformance.h"
 #include "tools/tone_render/ToneJobs.h"
 #include "tools/tone_render/ToneLevels.h"
 #include "tools/tone_render/ToneRig.h"
@@ -152,7 +151,7 @@ int main (int argc, char** argv)
     const int threads = juce::jlimit (1, maxThreads, argc > 2 ? std::atoi (argv[2]) : maxThreads);
 
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto performance = makeReferencePerformance (toneLevelSampleRate, PerformanceStyle {});
+    const auto performance = makeLevelPerformance();
     const auto tones = libraryTones();
     std::vector<ToneLevels> levels (tones.size());
     std::vector<float> trimmed (tones.size());

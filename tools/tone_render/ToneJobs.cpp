@@ -8,8 +8,7 @@
 
 void runToneJobs (const std::vector<int>& tones, int threads, double sampleRate, int blockSize,
                   const std::function<void (size_t, HarmosineProcessor&)>& work,
-                  const std::function<void (size_t)>& done,
-                  const std::function<void (size_t, HarmosineProcessor&)>& setUp)
+                  const std::function<void (size_t)>& done)
 {
     struct Running
     {
@@ -27,8 +26,6 @@ void runToneJobs (const std::vector<int>& tones, int threads, double sampleRate,
         auto& job = jobs[next];
         job.processor = std::make_unique<HarmosineProcessor> (juce::File());
         applyToneRig (*job.processor, tones[next]);
-        if (setUp)
-            setUp (next, *job.processor);
         job.processor->prepareToPlay (sampleRate, blockSize);
         job.worker = std::thread ([&, k = next]
         {

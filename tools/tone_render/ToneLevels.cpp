@@ -5,6 +5,7 @@
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
 #include "processor/CaptureLevel.h"
+#include "tools/tone_render/ReferencePerformance.h"
 
 #include <limits>
 
@@ -29,6 +30,11 @@ ProfileCurve correctedLiveCurve (ProfileCurve curve, const juce::String& id, con
     return curve;
 }
 } // namespace
+
+juce::AudioBuffer<float> makeLevelPerformance()
+{
+    return makeReferencePerformance (toneLevelSampleRate, PerformanceStyle {});
+}
 
 juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance)
 {

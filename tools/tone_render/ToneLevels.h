@@ -9,6 +9,11 @@
 constexpr double toneLevelSampleRate = 48000.0;
 constexpr int toneLevelBlockSize = 512;
 
+// The performance the levels are measured with: the plain guitar that render_profiles plays
+// with --default-guitar, what a player's capture looks like, the same for every tone so that
+// the trims tell the rigs apart rather than the songs' own guitarists.
+juce::AudioBuffer<float> makeLevelPerformance();
+
 struct ToneLevels
 {
     float rawTrimDb = 0.0f, matchedTrimDb = 0.0f; // NaN when the render cannot be measured

@@ -17,6 +17,15 @@ void setPlain (HarmosineProcessor& processor, const juce::String& id, float valu
     else
         std::cerr << "tone rig: no parameter \"" << id << "\", ignored\n";
 }
+
+bool isAcoustic (int tone) { return juce::String::fromUTF8 (toneRecord (tone).name).containsIgnoreCase ("acoustic"); }
+
+// The same rule the content generator uses for the rigs of clean parts.
+bool isClean (int tone)
+{
+    const auto name = juce::String::fromUTF8 (toneRecord (tone).name);
+    return name.containsIgnoreCase ("clean") || name.containsIgnoreCase ("acoustic");
+}
 } // namespace
 
 void applyToneRig (HarmosineProcessor& processor, int tone)
@@ -32,5 +41,17 @@ void applyToneRig (HarmosineProcessor& processor, int tone)
     if (auto* rig = document["rig"]["parameters"].getDynamicObject())
         for (const auto& property : rig->getProperties())
             setPlain (processor, property.name.toString(), static_cast<float> (property.value));
+    // A clean part was recorded clean: the linear clean preamp with the amp off and no drive
+    // pedal, and an acoustic part without a guitar cabinet, as the rig documents of such parts
+    // have it (make_content.py, clean_road); rows without a document get the road here.
+    const bool documentRoad = processor.parameters.getRawParameterValue ("cleanGain")->load() > 0.0f;
+    if (isClean (tone) && ! documentRoad)
+    {
+        setPlain (processor, "ampOn", 0.0f);
+        setPlain (processor, "pedalOn", 0.0f);
+        setPlain (processor, "cleanGain", 12.0f);
+        setPlain (processor, "cleanLowpass", isAcoustic (tone) ? 14000.0f : 8500.0f);
+        setPlain (processor, "cabOn", isAcoustic (tone) ? 0.0f : 1.0f);
+    }
     processor.currentTone.store (tone);
 }
