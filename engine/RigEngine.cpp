@@ -20,6 +20,8 @@ void RigEngine::prepare (double sampleRate, int newBlockSize, const hsAudio::Cab
     transposer.prepare (sampleRate);
     transposerActive = false;
     synth.prepare (sampleRate);
+    switchFade.prepare (sampleRate);
+    playedSincePrepare = false;
 }
 
 int RigEngine::getLatencySamples() const noexcept
@@ -52,7 +54,7 @@ void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSetting
         transpose (piece, facts.transposeSemitones);
         if (use == Use::live)
             chain->resetOnToneChange (s);
-        processAmpRoads (piece, s, facts, use);
+        processAmpSection (piece, s, facts, use);
         if (use == Use::live)
             chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
     };
@@ -87,32 +89,90 @@ void RigEngine::transpose (juce::AudioBuffer<float>& buffer, int semitones) noex
     transposer.process (buffer, buffer.getNumSamples(), (float) std::clamp (semitones, -12, 12));
 }
 
+RigEngine::Road RigEngine::roadFor (const RigSettings& s, int tone) const noexcept
+{
+    if (s.ampOn && s.amp == 8)
+        return Road::synth;
+    if (s.ampOn && models->hasModelsFor (tone, s.amp, s.pedal))
+        return Road::neural;
+    return ! s.ampOn && s.cleanGain > 0.0f ? Road::clean : Road::circuit;
+}
+
+RigEngine::Voice RigEngine::voiceFor (const RigSettings& s, const RigBlockFacts& facts) const noexcept
+{
+    const Road road = roadFor (s, facts.tone);
+    return { road, road == Road::synth || road == Road::neural ? s.amp : -1, facts.tone };
+}
+
+// A view of samples [start, start + length) of the buffer's channels.
+static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
+{
+    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
+}
+
+void RigEngine::processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+{
+    const Voice wanted = voiceFor (s, facts);
+    if (! playedSincePrepare || wanted == playingVoice)
+    {
+        playedSincePrepare = true;
+        playingVoice = wanted;
+        playingSettings = s;
+        playingFacts = facts;
+        processAmpRoads (buffer, s, facts, use);
+        if (switchFade.isFadingIn())
+            switchFade.apply (buffer, +1);
+        return;
+    }
+
+    // The first time the change is seen, the playing voice keeps the settings it had.
+    const int numSamples = buffer.getNumSamples();
+    const int fadeOut = std::min (numSamples, switchFade.samplesToSilence());
+    if (fadeOut > 0)
+    {
+        auto head = samplesOf (buffer, 0, fadeOut);
+        processAmpRoads (head, playingSettings, playingFacts, use);
+        switchFade.apply (head, -1);
+    }
+    if (switchFade.samplesToSilence() > 0)
+        return; // still fading out at the block's end
+
+    playingVoice = wanted;
+    if (fadeOut < numSamples)
+    {
+        auto rest = samplesOf (buffer, fadeOut, numSamples - fadeOut);
+        processAmpRoads (rest, s, facts, use);
+        switchFade.apply (rest, +1);
+    }
+}
+
 void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
 {
     const int tone = facts.tone;
-    if (s.ampOn && s.amp == 8)
+    switch (roadFor (s, tone))
     {
-        buffer.applyGain (decibelGainOrSilence (s.input));
-        chain->processWah (buffer, s);
-        chain->processPedals (*models, *board, buffer, s, tone);
-        synth.process (buffer, buffer.getNumSamples(), facts.synth);
-    }
-    else if (s.ampOn && models->hasModelsFor (tone, s.amp, s.pedal))
-    {
-        chain->processGate (buffer, s, true);
-        chain->processWah (buffer, s);
-        buffer.applyGain (decibelGainOrSilence (s.input));
-        chain->processPedals (*models, *board, buffer, s, tone);
-        if (use == Use::live)
-            chain->processLowCut (buffer, s);
-        models->process (s.amp, buffer, decibelGainOrSilence ((s.drive - 0.5f) * 12.0f));
-        chain->processToneStack (buffer, s);
-        if (s.cabOn)
-            chain->processCabinet (buffer, s);
-        chain->applyGainBuffer (buffer);
-    }
-    else
-    {
-        chain->processFallbackAmp (*models, *board, buffer, s, tone);
+        case Road::synth:
+            buffer.applyGain (decibelGainOrSilence (s.input));
+            chain->processWah (buffer, s);
+            chain->processPedals (*models, *board, buffer, s, tone);
+            synth.process (buffer, buffer.getNumSamples(), facts.synth);
+            break;
+        case Road::neural:
+            chain->processGate (buffer, s, true);
+            chain->processWah (buffer, s);
+            buffer.applyGain (decibelGainOrSilence (s.input));
+            chain->processPedals (*models, *board, buffer, s, tone);
+            if (use == Use::live)
+                chain->processLowCut (buffer, s);
+            models->process (s.amp, buffer, decibelGainOrSilence ((s.drive - 0.5f) * 12.0f));
+            chain->processToneStack (buffer, s);
+            if (s.cabOn)
+                chain->processCabinet (buffer, s);
+            chain->applyGainBuffer (buffer);
+            break;
+        case Road::clean:
+        case Road::circuit:
+            chain->processFallbackAmp (*models, *board, buffer, s, tone);
+            break;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/analysis/MatchEqTable.h"
 #include "engine/cabinet/CabinetImpulses.h"
 #include "engine/chain/RigChain.h"
+#include "engine/chain/SwitchFade.h"
 #include "engine/neural/ModelBank.h"
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
@@ -57,10 +58,24 @@ public:
 
 private:
     enum class Use { live, captureRender };
+    enum class Road { synth, neural, clean, circuit };
+
+    // What the amp section plays; a change of it fades out the old sound and fades in the new.
+    struct Voice
+    {
+        Road road = Road::circuit;
+        int amp = -1; // the synth's or neural model's amp; the circuit path cross-fades its own
+        int tone = 0;
+        bool operator== (const Voice& other) const noexcept { return road == other.road && amp == other.amp && tone == other.tone; }
+    };
 
     void processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
     void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
-    // The synth and neural roads, or the chain's fallback amp.
+    Road roadFor (const RigSettings& settings, int tone) const noexcept;
+    Voice voiceFor (const RigSettings& settings, const RigBlockFacts& facts) const noexcept;
+    // The amp section with the fade around a voice change: the old voice plays on with the
+    // settings it had until it has faded out.
+    void processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
     void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
 
     std::unique_ptr<RigChain> chain;
@@ -70,4 +85,10 @@ private:
     PitchShifter transposer;
     bool transposerActive = false;
     int blockSize = 0;
+
+    SwitchFade switchFade;
+    bool playedSincePrepare = false;
+    Voice playingVoice;
+    RigSettings playingSettings; // the settings the playing voice had when a change was asked for
+    RigBlockFacts playingFacts;
 };

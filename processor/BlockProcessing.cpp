@@ -22,8 +22,23 @@ void copyGuarded (const float* source, float* destination, int numSamples, float
 }
 } // namespace
 
+bool HarmosineProcessor::isUsableSampleRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate >= 8000.0 && rate <= 768000.0;
+}
+
 void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
+    // A rate the rig cannot run at (the resamplers hang on 0, buffer sizes overflow on NaN)
+    // leaves the processor silent until a usable prepare.
+    rigPrepared = false;
+    if (! isUsableSampleRate (newSampleRate))
+    {
+        setStatusText ("The audio device runs at " + juce::String (newSampleRate) + " Hz, which Vevudurur cannot play at: "
+                       "choose a sample rate from 8 kHz to 768 kHz in the audio settings.");
+        return;
+    }
+
     metronome.prepare (newSampleRate > 0.0 ? newSampleRate : 48000.0);
     metronomeResetRequested.exchange (false);
     levelsValid.exchange (false);
@@ -53,11 +68,19 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
 
     looper.prepare (sampleRate);
 
+    rigPrepared = true;
     startThread();
 }
 
 void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    if (! rigPrepared)
+    {
+        buffer.clear();
+        inputPeak.exchange (0.0f);
+        outputPeak.exchange (0.0f);
+        return;
+    }
     if (inputMuted.load() && ! buffer.hasBeenCleared())
         buffer.clear();
 
@@ -107,8 +130,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         captureTone = chosenTone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
-        int idle = 0;
-        learnState.compare_exchange_strong (idle, 5);
+        moveLearnState (0, 5);
     }
 
     const int numSamples = buffer.getNumSamples();
@@ -120,7 +142,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     inputPeak.exchange (peak);
 
     // The message thread may cancel an arm at any moment: whichever swap comes first wins.
-    if (int armed = 1; learnState.compare_exchange_strong (armed, 2))
+    if (moveLearnState (1, 2))
     {
         // The capture position is the audio thread's alone: every capture starts it here.
         capturePosition = 0;
@@ -139,9 +161,9 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         matchValid.exchange (false);
     }
     if (learnState.load() == 2
-        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter))
+        && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter)
+        && moveLearnState (2, 0))
     {
-        learnState.exchange (0);
         learnProgress.exchange (0.0f);
     }
     if (learnState.load() == 2 && peak >= 0.999f)
@@ -211,17 +233,23 @@ void HarmosineProcessor::captureForLearning (int numSamples)
         capturedSamples.exchange (capturePosition);
     }
     if (capturePosition >= captureCapacity || stopCaptureRequested.load())
-        learnState.exchange (3);
+        moveLearnState (2, 3);
 }
 
 void HarmosineProcessor::writeInputRing (int numSamples)
 {
     const float* input = workBuffer.getReadPointer (0);
-    int position = inputRingWritePos.load();
+    int position = inputRingWritePos.load (std::memory_order_relaxed);
     for (int i = 0; i < numSamples; ++i)
     {
-        inputRing[(size_t) position] = input[i];
+        inputRing[(size_t) position].store (input[i], std::memory_order_relaxed);
         position = (position + 1) % inputRingSize;
     }
-    inputRingWritePos.exchange (position);
+    // Publishes the samples with the position: a reader that sees it sees them.
+    inputRingWritePos.store (position, std::memory_order_release);
+}
+
+bool HarmosineProcessor::moveLearnState (int from, int to) noexcept
+{
+    return learnState.compare_exchange_strong (from, to);
 }

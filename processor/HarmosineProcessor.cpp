@@ -79,9 +79,9 @@ void HarmosineProcessor::readRingBuffer (float* destination, int count) const
     count = juce::jmin (count, inputRingSize);
     if (count <= 0)
         return;
-    const int start = ((inputRingWritePos.load() - count) % inputRingSize + inputRingSize) % inputRingSize;
+    const int start = ((inputRingWritePos.load (std::memory_order_acquire) - count) % inputRingSize + inputRingSize) % inputRingSize;
     for (int i = 0; i < count; ++i)
-        destination[i] = inputRing[(size_t) ((start + i) % inputRingSize)];
+        destination[i] = inputRing[(size_t) ((start + i) % inputRingSize)].load (std::memory_order_relaxed);
 }
 
 float HarmosineProcessor::getParameterValue (const juce::String& parameterId) const

@@ -34,7 +34,10 @@ public:
 
     //==============================================================================
     const juce::String getName() const override { return "Vevudurur"; }
+    // Refuses a sample rate that is not finite or lies outside 8-768 kHz: the processor then
+    // stays silent, and says so in the status text, until a usable prepare.
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    static bool isUsableSampleRate (double rate) noexcept;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -202,6 +205,9 @@ private:
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
+    // The audio thread's moves of the learn state: only from the state it saw, so a move
+    // the message thread made meanwhile (a cancel, a new arm) is never overwritten.
+    bool moveLearnState (int from, int to) noexcept;
 
     // The analysis thread's passes (Learning.cpp); work that shouldStop ends is not published.
     void redesignForMatchStyle();
@@ -233,7 +239,9 @@ private:
     std::array<ToneFacts, toneCount> toneFacts;
 
     std::unique_ptr<RigEngine> engine; // the live rig
-    std::array<float, inputRingSize> inputRing {};
+    bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
+    // Written by the audio thread while the editor copies from it: every sample is atomic.
+    std::array<std::atomic<float>, inputRingSize> inputRing {};
     std::atomic<int> inputRingWritePos { 0 };
     Looper looper { looperBuffer, looperState, looperCommand, looperLength, looperPosition };
     juce::AudioBuffer<float> workBuffer, captureBuffer;
@@ -253,8 +261,6 @@ private:
     void writePlainValue (const juce::String& parameterId, float plainValue);
     void restoreSessionControls (const juce::var& storedParameters);
     void refreshStaleSongRig (int tone); // song mode, after a stored song sound was applied
-
-    friend struct HarmosineProcessorTestAccess; // lets tests hold the lock the audio path must never take
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmosineProcessor)
 };

@@ -2,9 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,24 +37,31 @@ void fillGuitar (juce::AudioBuffer<float>& block, int64_t& t)
     }
 }
 
-void runRig (benchmark::State& state, const Rig& rig)
+bool setParameters (benchmark::State& state, HarmosineProcessor& processor, const std::vector<std::pair<const char*, float>>& values)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    auto processor = std::make_unique<HarmosineProcessor> (juce::File());
-    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
-
-    processor->ampMode = rig.ampStudio;
-    for (const auto& [id, value] : rig.parameters)
+    for (const auto& [id, value] : values)
     {
-        auto* p = processor->parameters.getParameter (id);
+        auto* p = processor.parameters.getParameter (id);
         if (p == nullptr)
         {
             state.SkipWithError (id);
-            return;
+            return false;
         }
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
+    return true;
+}
+
+// A processor prepared at 48 kHz with the rig set and two seconds of the signal played.
+std::unique_ptr<HarmosineProcessor> preparedProcessor (benchmark::State& state, const Rig& rig, int blockSamples, int64_t& t)
+{
+    auto processor = std::make_unique<HarmosineProcessor> (juce::File());
+    processor->setPlayConfigDetails (2, 2, sampleRate, blockSamples);
+    processor->prepareToPlay (sampleRate, blockSamples);
+
+    processor->ampMode = rig.ampStudio;
+    if (! setParameters (state, *processor, rig.parameters))
+        return nullptr;
     if (rig.match)
     {
         for (int row = 0; row < MatchEqTable::rowCount; ++row)
@@ -62,25 +70,27 @@ void runRig (benchmark::State& state, const Rig& rig)
         processor->matchValid = true;
     }
 
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (2, blockSamples);
     juce::MidiBuffer midi;
-    int64_t t = 0;
+    for (int b = 0; b < 2 * (int) sampleRate / blockSamples; ++b)
+    {
+        fillGuitar (block, t);
+        processor->processBlock (block, midi);
+    }
+    return processor;
+}
 
-    // Warm-up: one second of blocks, then time for the convolutions' loader thread.
-    for (int b = 0; b < (int) sampleRate / blockSize; ++b)
-    {
-        fillGuitar (block, t);
-        processor->processBlock (block, midi);
-    }
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    for (int b = 0; b < (int) sampleRate / blockSize; ++b)
-    {
-        fillGuitar (block, t);
-        processor->processBlock (block, midi);
-    }
+void runRig (benchmark::State& state, const Rig& rig)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    int64_t t = 0;
+    auto processor = preparedProcessor (state, rig, blockSize, t);
+    if (processor == nullptr)
+        return;
 
     // The input is prepared once: generating it is not the processor's cost.
-    juce::AudioBuffer<float> input (2, blockSize);
+    juce::AudioBuffer<float> block (2, blockSize), input (2, blockSize);
+    juce::MidiBuffer midi;
     fillGuitar (input, t);
     for (auto _ : state)
     {
@@ -89,6 +99,52 @@ void runRig (benchmark::State& state, const Rig& rig)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    processor->releaseResources();
+}
+
+// One road of parameter changes: the rig goes from `from` to `to` and back, half a second
+// each, in 64-sample blocks; every block is timed. The figures are the worst and the
+// median block, their ratio (the goal is at most 2: no block's work depends on what the
+// player changes) and the 99th percentile.
+struct Change
+{
+    Rig from;
+    std::vector<std::pair<const char*, float>> to;
+    bool toAmpStudio = false;
+};
+
+void runChange (benchmark::State& state, const Change& change)
+{
+    constexpr int changeBlock = 64, blocksPerHalf = (int) sampleRate / 2 / changeBlock;
+    juce::ScopedJuceInitialiser_GUI gui;
+    int64_t t = 0;
+    auto processor = preparedProcessor (state, change.from, changeBlock, t);
+    if (processor == nullptr)
+        return;
+
+    juce::AudioBuffer<float> block (2, changeBlock);
+    juce::MidiBuffer midi;
+    std::vector<double> microseconds;
+    for (auto _ : state)
+        for (int half = 0; half < 2; ++half)
+        {
+            processor->ampMode = half == 0 ? change.toAmpStudio : change.from.ampStudio;
+            if (! setParameters (state, *processor, half == 0 ? change.to : change.from.parameters))
+                return;
+            for (int b = 0; b < blocksPerHalf; ++b)
+            {
+                fillGuitar (block, t);
+                const auto start = std::chrono::steady_clock::now();
+                processor->processBlock (block, midi);
+                microseconds.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+            }
+        }
+    std::sort (microseconds.begin(), microseconds.end());
+    const double median = microseconds[microseconds.size() / 2], worst = microseconds.back();
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = microseconds[microseconds.size() * 99 / 100];
+    state.counters["worst_us"] = worst;
+    state.counters["worst_over_median"] = worst / median;
     processor->releaseResources();
 }
 
@@ -110,7 +166,24 @@ void BM_ProcessBlockHeaviestRig (benchmark::State& state)
                        { "reverbOn", 1 }, { "reverb", 0.5f }, { "doubler", 0.7f }, { "transpose", 5 } },
                      true, true });
 }
+
+const Rig neural { { { "amp", 1 } } };
 } // namespace
+
+// No change at all: what the rig's own uneven blocks (the convolutions' longer tail
+// partitions) and the machine give, to read the other figures against.
+BENCHMARK_CAPTURE (runChange, none, Change { neural, {} })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, cabinet, Change { neural, { { "cab", 2 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, studioOnAndOff, Change { { neural.parameters, true }, { { "cabMicMode", 1 }, { "micBOn", 1 } }, true })
+    ->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, neuralAmp, Change { neural, { { "amp", 3 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, circuitAmp, Change { neural, { { "amp", 0 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, ampOffClean, Change { neural, { { "ampOn", 0 }, { "cleanGain", 12 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, guitarSynth, Change { neural, { { "amp", 8 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, transposition, Change { neural, { { "transpose", 5 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, pedalBoardSlot, Change { neural, { { "board2Type", 4 } } })->Iterations (6)->UseRealTime();
+BENCHMARK_CAPTURE (runChange, effects, Change { neural, { { "delay", 0.4f }, { "reverb", 0.5f }, { "chorusOn", 1 } } })
+    ->Iterations (6)->UseRealTime();
 
 BENCHMARK (BM_ProcessBlockDefaultTone)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockCircuitAmp)->MinTime (2.0);

@@ -1,6 +1,6 @@
 #include "engine/cabinet/CabinetMix.h"
 
-#include <cstring>
+#include <algorithm>
 
 void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::CabinetImpulseSources& sources)
 {
@@ -15,15 +15,20 @@ void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::Cabin
             convolutions[(size_t) k].loadImpulseResponse (source.data, (size_t) source.size, juce::dsp::Convolution::Stereo::no,
                                                           juce::dsp::Convolution::Trim::yes, 0, juce::dsp::Convolution::Normalise::yes);
         convolutions[(size_t) k].prepare (spec);
-        longest = std::max (longest, convolutions[(size_t) k].getCurrentIRSize());
+        responseLength[(size_t) k] = convolutions[(size_t) k].getCurrentIRSize();
+        longest = std::max (longest, responseLength[(size_t) k]);
 
         if (work[(size_t) k].getNumChannels() != 2 || work[(size_t) k].getNumSamples() != blockSize)
             work[(size_t) k].setSize (2, blockSize);
         prepareEffectSmoother (weights[(size_t) k], sampleRate, weights[(size_t) k].getTargetValue());
-        // Freshly prepared engines hold no history, as after a restart.
+        // Freshly prepared engines hold no history: the selected one starts from silence.
         running[(size_t) k] = weights[(size_t) k].getTargetValue() != 0.0f;
-        rightCurrent[(size_t) k] = true;
     }
+    warming = -1;
+    warmUpBehind = 0;
+    listening = false;
+    heardSincePrepare = 0;
+    convolvedSamples = 0;
 
     maxBlock = blockSize;
     const int historyBlocks = (longest + blockSize - 1) / blockSize;
@@ -32,53 +37,82 @@ void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::Cabin
     historyWrite = 0;
 }
 
+void CabinetMix::setTargets (int cabinet) noexcept
+{
+    for (int k = 0; k < hsAudio::numCabinets; ++k)
+        weights[(size_t) k].setTargetValue (k == cabinet ? 1.0f : 0.0f);
+}
+
 void CabinetMix::selectCabinet (int cabinetIndex, bool snapNow) noexcept
 {
     const int selected = std::clamp (cabinetIndex, 0, hsAudio::numCabinets - 1);
-    for (int k = 0; k < hsAudio::numCabinets; ++k)
+    wanted = selected;
+    if (snapNow)
     {
-        const float target = k == selected ? 1.0f : 0.0f;
-        if (snapNow)
-            chain::snap (weights[(size_t) k], target);
-        else
-            weights[(size_t) k].setTargetValue (target);
+        warming = -1;
+        for (int k = 0; k < hsAudio::numCabinets; ++k)
+            chain::snap (weights[(size_t) k], k == selected ? 1.0f : 0.0f);
+        if (! running[(size_t) selected])
+        {
+            convolutions[(size_t) selected].reset();
+            running[(size_t) selected] = true;
+        }
+        return;
     }
+    if (weights[(size_t) selected].getTargetValue() == 1.0f)
+    {
+        // Playing or fading in already, or warming up to play again after listening.
+        if (warming != selected)
+            warming = -1;
+    }
+    else if (running[(size_t) selected])
+    {
+        warming = -1; // still fading out, so still current: fade back at once
+        setTargets (selected);
+    }
+    else if (warming != selected)
+        startWarmUp (selected);
 }
 
-void CabinetMix::writeInput (juce::AudioBuffer<float>& destination, int destinationStart, const juce::AudioBuffer<float>& buffer,
-                             int sourceStart, int numChannels, int numSamples) noexcept
+void CabinetMix::startWarmUp (int cabinet) noexcept
 {
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        // A mono input feeds both convolution channels alike.
-        const int from = std::min (ch, numChannels - 1);
-        float* to = destination.getWritePointer (ch, destinationStart);
-        if (buffer.hasBeenCleared())
-            juce::FloatVectorOperations::clear (to, numSamples);
-        else
-            juce::FloatVectorOperations::copy (to, buffer.getReadPointer (from, sourceStart), numSamples);
-    }
+    convolutions[(size_t) cabinet].reset();
+    warming = cabinet;
+    // A cleared convolution has heard silence for ever: only the last response length of
+    // input shapes its output, and before preparation there was only silence.
+    warmUpBehind = std::min (heardSincePrepare, responseLength[(size_t) cabinet]);
 }
 
-void CabinetMix::restart (int cabinet) noexcept
+void CabinetMix::continueWarmUp() noexcept
 {
-    auto& convolution = convolutions[(size_t) cabinet];
-    auto& w = work[(size_t) cabinet];
-    convolution.reset();
-    rightCurrent[(size_t) cabinet] = true;
-
-    // Replays the history, oldest first, in prepared-size pieces; the output is not used.
+    if (warming < 0)
+        return;
+    auto& w = work[(size_t) warming];
     const int length = history.getNumSamples();
-    for (int done = 0; done < length;)
+    for (int budget = warmUpBlocksPerBlock * maxBlock; warmUpBehind > 0 && budget > 0;)
     {
-        const int start = (historyWrite + done) % length;
-        const int n = std::min ({ maxBlock, length - done, length - start });
+        // Oldest first, in prepared-size pieces; the output is not used.
+        const int start = (historyWrite - warmUpBehind + length) % length;
+        const int n = std::min ({ maxBlock, warmUpBehind, length - start, budget });
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::copy (w.getWritePointer (ch), history.getReadPointer (ch, start), n);
-        juce::dsp::AudioBlock<float> block (w.getArrayOfWritePointers(), 2, (size_t) n);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-        done += n;
+        convolve (warming, w, n);
+        warmUpBehind -= n;
+        budget -= n;
     }
+    if (warmUpBehind == 0)
+    {
+        running[(size_t) warming] = true;
+        setTargets (warming);
+        warming = -1;
+    }
+}
+
+void CabinetMix::convolve (int cabinet, juce::AudioBuffer<float>& w, int numSamples) noexcept
+{
+    juce::dsp::AudioBlock<float> block (w.getArrayOfWritePointers(), 2, (size_t) numSamples);
+    convolutions[(size_t) cabinet].process (juce::dsp::ProcessContextReplacing<float> (block));
+    convolvedSamples += 2 * numSamples;
 }
 
 void CabinetMix::recordHistory (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
@@ -87,63 +121,78 @@ void CabinetMix::recordHistory (const juce::AudioBuffer<float>& buffer, int numC
     for (int done = 0; done < numSamples && historyLength > 0;)
     {
         const int n = std::min (numSamples - done, historyLength - historyWrite);
-        writeInput (history, historyWrite, buffer, done, numChannels, n);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            // A mono input feeds both convolution channels alike.
+            float* to = history.getWritePointer (ch, historyWrite);
+            if (buffer.hasBeenCleared())
+                juce::FloatVectorOperations::clear (to, n);
+            else
+                juce::FloatVectorOperations::copy (to, buffer.getReadPointer (std::min (ch, numChannels - 1), done), n);
+        }
         historyWrite = (historyWrite + n) % historyLength;
         done += n;
     }
+    heardSincePrepare = std::min (heardSincePrepare + numSamples, historyLength);
+    if (warming >= 0)
+        warmUpBehind += numSamples;
 }
 
 void CabinetMix::listen (const juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept
 {
-    selectCabinet (cabinetIndex, false);
-    const int numChannels = chain::stageChannels (buffer);
-    const int numSamples = std::min (buffer.getNumSamples(), work[0].getNumSamples());
-    for (auto& w : weights)
-        w.skip (numSamples);
+    wanted = std::clamp (cabinetIndex, 0, hsAudio::numCabinets - 1);
+    for (int k = 0; k < hsAudio::numCabinets; ++k)
+        chain::snap (weights[(size_t) k], k == wanted ? 1.0f : 0.0f);
     running.fill (false);
+    warming = -1;
+    listening = true;
+    const int numChannels = chain::stageChannels (buffer);
     if (numChannels > 0)
-        recordHistory (buffer, numChannels, numSamples);
+        recordHistory (buffer, numChannels, std::min (buffer.getNumSamples(), maxBlock));
 }
 
 void CabinetMix::process (juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept
 {
-    selectCabinet (cabinetIndex, false);
     const int numChannels = chain::stageChannels (buffer);
-    const int numSamples = std::min (buffer.getNumSamples(), work[0].getNumSamples());
-    jassert (buffer.getNumSamples() <= work[0].getNumSamples());
+    const int numSamples = std::min (buffer.getNumSamples(), maxBlock);
+    jassert (buffer.getNumSamples() <= maxBlock);
     if (numChannels == 0)
         return;
 
-    const bool sameChannels = numChannels == 1 || buffer.hasBeenCleared()
-                           || std::memcmp (buffer.getReadPointer (0), buffer.getReadPointer (1), sizeof (float) * (size_t) numSamples) == 0;
+    if (listening)
+    {
+        listening = false;
+        startWarmUp (wanted);
+    }
+    selectCabinet (cabinetIndex, false);
+    continueWarmUp();
+
     int active[hsAudio::numCabinets];
     int activeCount = 0;
     for (int k = 0; k < hsAudio::numCabinets; ++k)
     {
         // A silent cabinet with no weight to come contributes nothing and is not run.
         const bool audible = weights[(size_t) k].getCurrentValue() != 0.0f || weights[(size_t) k].getTargetValue() != 0.0f;
-        if (audible && (! running[(size_t) k] || (! sameChannels && ! rightCurrent[(size_t) k])))
-            restart (k);
-        running[(size_t) k] = audible;
-        if (audible)
+        running[(size_t) k] = running[(size_t) k] && audible;
+        if (running[(size_t) k])
             active[activeCount++] = k;
     }
 
-    // The history takes this block after any restart has replayed the blocks before it.
+    // The history takes this block after the warm-up has heard the blocks before it.
     recordHistory (buffer, numChannels, numSamples);
 
     for (int a = 0; a < activeCount; ++a)
     {
         const int k = active[a];
         auto& w = work[(size_t) k];
-        writeInput (w, 0, buffer, 0, numChannels, numSamples);
-        juce::dsp::AudioBlock<float> block (w.getArrayOfWritePointers(), sameChannels ? 1 : 2, (size_t) numSamples);
-        convolutions[(size_t) k].process (juce::dsp::ProcessContextReplacing<float> (block));
-        if (sameChannels)
+        for (int ch = 0; ch < 2; ++ch)
         {
-            juce::FloatVectorOperations::copy (w.getWritePointer (1), w.getReadPointer (0), numSamples);
-            rightCurrent[(size_t) k] = false;
+            if (buffer.hasBeenCleared())
+                w.clear (ch, 0, numSamples);
+            else
+                w.copyFrom (ch, 0, buffer, std::min (ch, numChannels - 1), 0, numSamples);
         }
+        convolve (k, w, numSamples);
     }
 
     float* const* out = buffer.getArrayOfWritePointers();

@@ -34,7 +34,6 @@ void CabinetStage::process (juce::AudioBuffer<float>& buffer, const RigSettings&
     else
     {
         studioActive = false;
-        studioFade.setTargetValue (0.0f);
     }
 
     if (! usable && studioFade.getCurrentValue() <= 0.0f)
@@ -60,6 +59,9 @@ void CabinetStage::process (juce::AudioBuffer<float>& buffer, const RigSettings&
     }
     convolver.process (studio, fields);
     mix.process (buffer, s.cab);
+    // The studio fades out once the mix plays again: while it warms up there is nothing to fade to.
+    if (! usable && mix.isReady())
+        studioFade.setTargetValue (0.0f);
 
     float* const* out = buffer.getArrayOfWritePointers();
     for (int i = 0; i < numSamples; ++i)

@@ -16,6 +16,7 @@ public:
     void processMix (juce::AudioBuffer<float>& buffer, int cabinetIndex) noexcept { mix.process (buffer, cabinetIndex); }
 
     CabinetMix& getMix() noexcept { return mix; }
+    const CabinetMix& getMix() const noexcept { return mix; }
     const hsAudio::CabinetConvolver& getConvolver() const noexcept { return convolver; }
     bool isStudioActive() const noexcept { return studioActive; }
 

@@ -55,10 +55,20 @@ juce::AudioBuffer<float> runMix (juce::AudioBuffer<float> buffer, int firstCabin
 }
 } // namespace
 
+// The first block from `from` on in which the cabinet plays.
+int firstBlockPlaying (const std::vector<std::array<bool, hsAudio::numCabinets>>& running, int from, int cabinet)
+{
+    for (int b = from / blockSize; b < (int) running.size(); ++b)
+        if (running[(size_t) b][(size_t) cabinet])
+            return b;
+    return -1;
+}
+
 // Cabinet 1, then 4 from toFour, then 1 again from backToOne, long after cabinet 1 went
-// idle: each change is a linear 40 ms fade between the cabinets' own responses, the
-// returning cabinet with its true tail (not silence, not what it heard before it went idle).
-TEST (CabinetMix, ChangesCrossFadeOver40MsAndIdleCabinetsDoNotRun)
+// idle: each change warms the incoming cabinet up within a few blocks, then fades linearly
+// over 40 ms between the cabinets' own responses, the returning cabinet with its true tail
+// (not silence, not what it heard before it went idle).
+TEST (CabinetMix, ChangesCrossFadeOver40MsAfterAWarmUpAndIdleCabinetsDoNotRun)
 {
     const int length = 16384, toFour = 3072, backToOne = 9984;
     const auto input = noise (length, 11);
@@ -67,12 +77,22 @@ TEST (CabinetMix, ChangesCrossFadeOver40MsAndIdleCabinetsDoNotRun)
     const auto y1 = runMix (input, 1, [] (int) { return 1; });
     const auto y4 = runMix (input, 4, [] (int) { return 4; });
 
-    const auto rise = [] (int n, int change) { return std::clamp ((n - change + 1) / (double) ramp, 0.0, 1.0); };
+    // The warm-up hears one response length of recent input, a few blocks per block.
+    const int fourFades = firstBlockPlaying (running, toFour, 4) * blockSize;
+    const int oneFades = firstBlockPlaying (running, backToOne, 1) * blockSize;
+    const int warmUpLimit = 1 + 0.2 * rate / ((CabinetMix::warmUpBlocksPerBlock - 1) * blockSize);
+    for (const auto& [change, fades] : { std::pair { toFour, fourFades }, std::pair { backToOne, oneFades } })
+    {
+        EXPECT_GT (fades, change);
+        EXPECT_LE ((fades - change) / blockSize, warmUpLimit);
+    }
+
+    const auto rise = [] (int n, int fadeStart) { return std::clamp ((n - fadeStart + 1) / (double) ramp, 0.0, 1.0); };
     double difference = 0.0;
     for (int ch = 0; ch < 2; ++ch)
         for (int n = 0; n < length; ++n)
         {
-            const double w4 = n < backToOne ? rise (n, toFour) : 1.0 - rise (n, backToOne);
+            const double w4 = n < oneFades ? rise (n, fourFades) : 1.0 - rise (n, oneFades);
             const double expected = (1.0 - w4) * y1.getSample (ch, n) + w4 * y4.getSample (ch, n);
             ASSERT_NEAR (out.getSample (ch, n), expected, 1.0e-5) << "channel " << ch << " sample " << n;
             difference += std::abs (y1.getSample (ch, n) - y4.getSample (ch, n));
@@ -83,10 +103,38 @@ TEST (CabinetMix, ChangesCrossFadeOver40MsAndIdleCabinetsDoNotRun)
     for (int b = 0; b < (int) running.size(); ++b)
     {
         const int start = b * blockSize;
-        const bool oneRuns = start < toFour + ramp || start >= backToOne;
-        const bool fourRuns = start >= toFour && start < backToOne + ramp;
+        const bool oneRuns = start < fourFades + ramp || start >= oneFades;
+        const bool fourRuns = start >= fourFades && start < oneFades + ramp;
         for (int k = 0; k < hsAudio::numCabinets; ++k)
             EXPECT_EQ (running[(size_t) b][(size_t) k], (k == 1 && oneRuns) || (k == 4 && fourRuns)) << "cabinet " << k << " block " << b;
+    }
+}
+
+// Whatever the cabinet changes, no block convolves more than a few blocks' worth: the live
+// block of the (at most three) cabinets that play, and the warm-up's share.
+TEST (CabinetMix, NoBlockDoesMoreThanAFewBlocksOfConvolutionWork)
+{
+    // The five short responses, then five of 1.2 s, as long as the longest embedded one.
+    const testSupport::SyntheticCabinets shortOnes, longOnes (testSupport::decayingNoise (57600, 200), rate);
+    for (const auto* files : { &shortOnes, &longOnes })
+    {
+        auto mix = std::make_unique<CabinetMix>();
+        mix->selectCabinet (0, true);
+        mix->prepare (rate, blockSize, files->sources());
+        const auto input = noise (blockSize, 5);
+        const int64_t normalBlock = 2 * blockSize; // one cabinet, two channels
+        int64_t worst = 0;
+        for (int b = 0; b < 1600; ++b)
+        {
+            // A change every 200 blocks, each followed by another while its warm-up runs.
+            const int cabinet = (b / 200 + (b % 200 > 10 && b % 200 < 13 ? 2 : 0)) % hsAudio::numCabinets;
+            auto block = input;
+            const auto done = mix->getConvolvedSamples();
+            mix->process (block, cabinet);
+            worst = std::max (worst, mix->getConvolvedSamples() - done);
+        }
+        EXPECT_LE (worst, (CabinetMix::warmUpBlocksPerBlock + 3) * normalBlock);
+        EXPECT_TRUE (mix->isReady());
     }
 }
 

@@ -48,6 +48,20 @@ juce::AudioBuffer<float> runBlocks (juce::AudioBuffer<float> buffer, Stage&& sta
 const auto cabinetStage = [] (RigChain& chain)
 { return [&chain] (juce::AudioBuffer<float>& b, const RigSettings& s) { chain.processCabinet (b, s); }; };
 
+// The cabinet stage, noting the first block from `from` on in which the plain mix plays
+// the cabinet it was asked for (after any warm-up).
+auto cabinetStageNotingMixReady (RigChain& chain, int from, int& readyAt)
+{
+    readyAt = -1;
+    return [&chain, from, &readyAt, start = 0] (juce::AudioBuffer<float>& b, const RigSettings& s) mutable
+    {
+        chain.processCabinet (b, s);
+        if (readyAt < 0 && start >= from && chain.getCabinet().getMix().isReady())
+            readyAt = start;
+        start += b.getNumSamples();
+    };
+}
+
 RigSettings withCab (int cab)
 {
     RigSettings s;
@@ -77,7 +91,10 @@ TEST (RigChain, CabinetChangeCrossFadesOver40MsWithTheIncomingTailIntact)
     const int length = 12000, change = 6016;
     const auto input = noise (length, 3);
     auto switching = makeChain(), only0 = makeChain(), only3 = makeChain();
-    const auto out = runBlocks (input, cabinetStage (*switching), [&] (int start) { return withCab (start < change ? 0 : 3); });
+    int fadeStart = 0;
+    const auto out = runBlocks (input, cabinetStageNotingMixReady (*switching, change, fadeStart),
+                                [&] (int start) { return withCab (start < change ? 0 : 3); });
+    ASSERT_GT (fadeStart, change); // cabinet 3 warms up first
     const auto y0 = runBlocks (input, cabinetStage (*only0), [] (int) { return withCab (0); });
     const auto y3 = runBlocks (input, cabinetStage (*only3), [] (int) { return withCab (3); });
 
@@ -86,7 +103,7 @@ TEST (RigChain, CabinetChangeCrossFadesOver40MsWithTheIncomingTailIntact)
     for (int ch = 0; ch < 2; ++ch)
         for (int n = 2000; n < length; ++n)
         {
-            const double w = n < change ? 0.0 : std::min (1.0, (n - change + 1) / (double) ramp);
+            const double w = n < fadeStart ? 0.0 : std::min (1.0, (n - fadeStart + 1) / (double) ramp);
             const double expected = (1.0 - w) * y0.getSample (ch, n) + w * y3.getSample (ch, n);
             ASSERT_NEAR (out.getSample (ch, n), expected, 1.0e-5) << "channel " << ch << " sample " << n;
             difference += std::abs (y0.getSample (ch, n) - y3.getSample (ch, n));
@@ -108,8 +125,10 @@ TEST (RigChain, MicrophoneStudioCrossFadesIn16MsAndBack)
     auto studioOff = studio;
     studioOff.cabMicMode = false;
     auto chain = makeChain(), plain = makeChain();
-    const auto out = runBlocks (input, cabinetStage (*chain), [&] (int start)
+    int fadeOut = 0; // the studio plays on until the mix, idle meanwhile, has warmed up again
+    const auto out = runBlocks (input, cabinetStageNotingMixReady (*chain, off, fadeOut), [&] (int start)
                                 { return start >= on && start < off ? studio : studioOff; });
+    ASSERT_GT (fadeOut, off);
     const auto mix = runBlocks (input, cabinetStage (*plain), [] (int) { return withCab (2); });
 
     // The studio starts from a fresh convolver when it becomes usable.
@@ -129,10 +148,10 @@ TEST (RigChain, MicrophoneStudioCrossFadesIn16MsAndBack)
         for (int n = 0; n < length; ++n)
         {
             double fade = 0.0;
-            if (n >= on && n < off)
+            if (n >= on && n < fadeOut)
                 fade = std::min (1.0, (n - on + 1) / (double) ramp);
-            else if (n >= off)
-                fade = std::max (0.0, 1.0 - (n - off + 1) / (double) ramp);
+            else if (n >= fadeOut)
+                fade = std::max (0.0, 1.0 - (n - fadeOut + 1) / (double) ramp);
             const double m = mix.getSample (ch, n);
             const double expected = fade > 0.0 ? m + (mics.getSample (ch, n - on) - m) * fade : m;
             ASSERT_NEAR (out.getSample (ch, n), expected, 1.0e-5) << "channel " << ch << " sample " << n;
@@ -268,3 +287,32 @@ TEST (RigChain, ToneResetClearsTheDelayAndReverbTails)
     }
 }
 
+
+// With the embedded cabinets at 64-sample blocks, neither a cabinet change nor the
+// microphone studio switching off makes one block convolve more than a few blocks' worth
+// (a full replay of the longest response was about 900 blocks' worth in one block).
+TEST (RigChain, CabinetAndStudioChangesKeepEveryBlocksConvolutionWorkBounded)
+{
+    constexpr int smallBlock = 64;
+    auto chain = std::make_unique<RigChain>();
+    chain->prepare (rate, smallBlock);
+    RigSettings s;
+    s.micA.on = true;
+    const auto input = noise (smallBlock, 4);
+    const auto& mix = chain->getCabinet().getMix();
+    int64_t worst = 0;
+    int plays = 0; // blocks after which the mix played what was asked for
+    for (int b = 0; b < 4000; ++b)
+    {
+        const int phase = b / 400; // cabinets 0..4, then the studio on and off twice
+        s.cab = phase % hsAudio::numCabinets;
+        s.cabMicMode = phase >= 5 && phase % 2 == 1;
+        auto block = input;
+        const auto done = mix.getConvolvedSamples();
+        chain->processCabinet (block, s);
+        worst = std::max (worst, mix.getConvolvedSamples() - done);
+        plays += b % 400 == 399 && mix.isReady() ? 1 : 0;
+    }
+    EXPECT_LE (worst, (CabinetMix::warmUpBlocksPerBlock + 3) * 2 * smallBlock);
+    EXPECT_EQ (plays, 7); // every phase but the three with the studio on, where the mix only listens
+}

@@ -1,6 +1,7 @@
 #include "support/ProcessorFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -194,4 +195,35 @@ TEST_F (BlockProcessing, ACaptureIsDroppedWhenToneControlsMove)
     setPlain ("treble", 0.1f);
     run (block);
     EXPECT_EQ (processor->learnState.load(), 0);
+}
+
+// A rate the rig cannot run at is refused: no hang, no crash, silence and a status text,
+// until a usable prepare brings the sound back. Before any prepare the processor is silent too.
+TEST_F (BlockProcessing, UnusableSampleRatesAreRefusedAndPlaySilenceUntilAUsablePrepare)
+{
+    const auto playsSound = [this]
+    {
+        auto buffer = ramp (2, 512, 0.004f);
+        run (buffer);
+        return buffer.getMagnitude (0, 512) > 0.0f || buffer.getMagnitude (1, 512) > 0.0f;
+    };
+    EXPECT_FALSE (playsSound()) << "before any prepare";
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    prepare (2, 2, 256);
+    ASSERT_TRUE (playsSound());
+    for (const double rate : { 0.0, -48000.0, nan, infinity, 7999.0, 768001.0, 1.0e12 })
+    {
+        SCOPED_TRACE (rate);
+        processor->setStatusText ({});
+        processor->setPlayConfigDetails (2, 2, rate, 256);
+        processor->prepareToPlay (rate, 256);
+        EXPECT_FALSE (playsSound());
+        EXPECT_EQ (processor->outputPeak.load(), 0.0f);
+        EXPECT_TRUE (processor->getStatusText().contains ("choose a sample rate from 8 kHz to 768 kHz")) << processor->getStatusText();
+    }
+    processor->setPlayConfigDetails (2, 2, 8000.0, 256);
+    processor->prepareToPlay (8000.0, 256);
+    EXPECT_TRUE (playsSound()) << "at the lowest usable rate";
+    EXPECT_TRUE (HarmosineProcessor::isUsableSampleRate (768000.0));
 }

@@ -6,12 +6,7 @@
 #include <thread>
 
 #include "support/AllocationCounter.h" // replaces malloc: after every system header
-
-// Reaches the processor's one lock, so a test can hold it while audio runs.
-struct HarmosineProcessorTestAccess
-{
-    static juce::CriticalSection& lock (HarmosineProcessor& p) { return p.processorLock; }
-};
+#include "support/LockCounter.h"       // replaces pthread_mutex_lock, likewise
 
 using rigRoads::everyRoad;
 using rigRoads::fillGuitar;
@@ -19,8 +14,8 @@ using rigRoads::Road;
 
 TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
 {
-    if (! allocationCounter::available)
-        GTEST_SKIP() << "allocation counting needs glibc";
+    if (! allocationCounter::available || ! lockCounter::available)
+        GTEST_SKIP() << "allocation and lock counting need glibc without sanitizers";
 
     processor->setPlayConfigDetails (2, 2, 48000.0, 256);
     processor->prepareToPlay (48000.0, 256);
@@ -45,17 +40,9 @@ TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
     }
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
 
-    std::atomic<bool> lockHeld { false }, release { false };
-    std::thread holder ([&] {
-        const juce::ScopedLock lock (HarmosineProcessorTestAccess::lock (*processor));
-        lockHeld = true;
-        while (! release.load())
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    });
-    while (! lockHeld.load())
-        std::this_thread::yield();
-
-    long allocations = 0;
+    // Only this thread's heap calls and mutex acquisitions count: the analysis thread and the
+    // framework's own threads run on meanwhile.
+    long allocations = 0, locks = 0;
     double worstBlockMs = 0.0;
     for (const auto& road : everyRoad())
     {
@@ -64,19 +51,19 @@ TEST_F (ProcessorFixture, AudioThreadNeverAllocatesLocksOrWaits)
         {
             fillGuitar (block, t);
             const auto start = std::chrono::steady_clock::now();
-            allocations += allocationCounter::countDuring ([&] { processor->processBlock (block, midi); });
+            allocations += allocationCounter::countDuring ([&]
+            { locks += lockCounter::countDuring ([&] { processor->processBlock (block, midi); }); });
             const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
             worstBlockMs = std::max (worstBlockMs, ms);
         }
-        EXPECT_EQ (allocations, 0) << "first allocation on the road: " << road.name;
+        EXPECT_EQ (allocations, 0) << "first heap call on the road: " << road.name;
+        EXPECT_EQ (locks, 0) << "first lock on the road: " << road.name;
         if (! road.looperCommands.empty())
         {
             EXPECT_EQ (processor->looperState.load(), road.looperState) << road.name;
         }
     }
-    release = true;
-    holder.join();
 
-    // A lock or a wait on the audio path would stall here for as long as the lock is held.
+    // A wait on the audio path (a sleep, a condition) would show as a stalled block.
     EXPECT_LT (worstBlockMs, 250.0);
 }

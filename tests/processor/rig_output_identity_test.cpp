@@ -20,19 +20,19 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0xf9023db03ce85da6ull },
-    { "neural amp with pedals", 0x11afcaeff424d79bull },
-    { "circuit amp", 0x4f51c459a89dadedull },
-    { "clean preamp", 0xb526e2edd10a36c3ull },
-    { "circuit with amp off", 0x46c782a1e77e8c17ull },
-    { "guitar synth", 0xbd90d769fb6d8dadull },
-    { "microphone studio", 0xbc9c4f571a9fd017ull },
-    { "heavy-metal voicing", 0xdff553995013b51cull },
-    { "transposition", 0x7afa094a5ab4b55full },
-    { "all effects", 0x0890824f2e51fc33ull },
-    { "looper recording", 0x42f50cfd9643f6bfull },
-    { "looper overdubbing", 0xf07b3c92ea6b4793ull },
-    { "looper playing", 0xe5456891af5eb851ull },
+    { "neural amp", 0xf553f395ae87c2afull },
+    { "neural amp with pedals", 0x0c422261735fbabeull },
+    { "circuit amp", 0x4b28e7659edfd703ull },
+    { "clean preamp", 0xfd8c207c84e8b990ull },
+    { "circuit with amp off", 0xd8b8126f1d6e256bull },
+    { "guitar synth", 0xbd49482250b76715ull },
+    { "microphone studio", 0x3b5abbee30284af9ull },
+    { "heavy-metal voicing", 0xfeaebc4f079ceb0cull },
+    { "transposition", 0xdf0b50b9c3c1070full },
+    { "all effects", 0xe088d612fc7222f7ull },
+    { "looper recording", 0x0103503d4ec03fceull },
+    { "looper overdubbing", 0xb18713a92e111311ull },
+    { "looper playing", 0x1c0b4cad402ba439ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.

@@ -1,10 +1,52 @@
 #include "support/ProcessorFixture.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
 #include <random>
 
-// Minutes of audio block by block, with random block sizes and random moves of every
-// parameter: the output must stay finite and within full scale throughout.
+namespace
+{
+// Back to the default tone: every parameter at its default, song mode, tone 0.
+void resetToDefaultTone (HarmosineProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    processor.ampMode = false;
+    processor.ampVoice = 0;
+    processor.currentTone = 0;
+}
+
+// Plays `seconds` of silence, then returns one second of the processor's answer to a note.
+std::vector<float> playNoteAfterSilence (HarmosineProcessor& processor, int seconds)
+{
+    juce::AudioBuffer<float> block (2, 480);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < seconds * 100; ++b)
+    {
+        block.clear();
+        processor.processBlock (block, midi);
+    }
+    std::vector<float> out;
+    for (int b = 0; b < 100; ++b)
+    {
+        for (int i = 0; i < 480; ++i)
+            for (int c = 0; c < 2; ++c)
+                block.setSample (c, i, 0.3f * std::exp (-0.00005f * (float) (b * 480 + i)) * std::sin (0.0144f * (float) (b * 480 + i)));
+        processor.processBlock (block, midi);
+        for (int i = 0; i < 480; ++i)
+            out.push_back (block.getSample (0, i));
+    }
+    return out;
+}
+} // namespace
+
+// Minutes of audio block by block, with random block sizes, random moves of every
+// parameter and now and then a non-finite input sample: the output must stay finite and
+// within full scale throughout, and afterwards the default tone must sound as it does on a
+// fresh processor (nothing stuck inside the rig).
 TEST_F (ProcessorFixture, RandomParametersAndBlockSizesForMinutesStayFiniteAndWithinFullScale)
 {
     processor->setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -33,7 +75,10 @@ TEST_F (ProcessorFixture, RandomParametersAndBlockSizesForMinutesStayFiniteAndWi
         block.setSize (2, n, false, false, true);
         for (int i = 0; i < n; ++i, ++t)
         {
-            const float x = 0.4f * std::sin ((float) t * 0.0144f) * (unit (random) < 0.999f ? 1.0f : 4.0f);
+            const float u = unit (random);
+            const float x = u < 0.999f ? 0.4f * std::sin ((float) t * 0.0144f)
+                          : u < 0.99999f ? 1.6f * std::sin ((float) t * 0.0144f)
+                                         : std::numeric_limits<float>::quiet_NaN();
             block.setSample (0, i, x);
             block.setSample (1, i, x * 0.8f);
         }
@@ -46,4 +91,21 @@ TEST_F (ProcessorFixture, RandomParametersAndBlockSizesForMinutesStayFiniteAndWi
             }
     }
     EXPECT_EQ (badSamples, 0);
+
+    // Ten seconds of silence let every tail die away on both.
+    resetToDefaultTone (*processor);
+    const auto recovered = playNoteAfterSilence (*processor, 10);
+    auto fresh = std::make_unique<HarmosineProcessor> (juce::File());
+    resetToDefaultTone (*fresh); // a fresh processor starts on the first listed tone's rig
+    fresh->setPlayConfigDetails (2, 2, 48000.0, 512);
+    fresh->prepareToPlay (48000.0, 512);
+    const auto expected = playNoteAfterSilence (*fresh, 10);
+    double difference = 0.0, level = 0.0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        difference += std::pow (recovered[i] - expected[i], 2.0);
+        level += std::pow (expected[i], 2.0);
+    }
+    ASSERT_GT (level, 0.0);
+    EXPECT_LT (10.0 * std::log10 (difference / level), -60.0) << "the rig does not sound as a fresh one";
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// Counts the heap allocations of the thread that armed it, while armed: other threads of
-// the program (an analysis thread, the framework's loaders) may allocate meanwhile. It
-// replaces malloc, calloc and realloc, where operator new and the framework's buffers both
-// end, so include it from exactly one source file of a test executable (support/ sources are
-// linked into every engine test, so it is a header, not a .cpp).
+// Counts the heap calls (allocation, aligned allocation, reallocation and freeing) that the
+// thread which armed it makes, so work on other threads can neither blame nor hide the
+// code under test. It replaces the C allocation functions, where operator new and delete
+// and the framework's buffers all end, so include it from exactly one source file of a test
+// executable (support/ sources are linked into every engine test, so it is a header).
 
-#include <atomic>
+#include <cerrno>
 #include <cstddef>
 
 // AddressSanitizer owns malloc itself; replacing it there would mix two heaps, so the
@@ -19,8 +19,10 @@
 
 namespace allocationCounter
 {
+// Constant-initialised, so the thread's own storage holds them from its start: reading
+// them inside malloc never allocates.
 inline thread_local bool counting = false;
-inline std::atomic<long> allocations { 0 };
+inline thread_local long allocations = 0;
 
 #if VEV_COUNT_ALLOCATIONS
 constexpr bool available = true;
@@ -31,10 +33,10 @@ constexpr bool available = false;
 inline void note() noexcept
 {
     if (counting)
-        allocations.fetch_add (1, std::memory_order_relaxed);
+        ++allocations;
 }
 
-// Counts the allocations made while it lives.
+// Counts this thread's heap calls while it lives.
 struct Scope
 {
     Scope() noexcept
@@ -43,10 +45,10 @@ struct Scope
         counting = true;
     }
     ~Scope() { counting = false; }
-    long count() const noexcept { return allocations.load(); }
+    long count() const noexcept { return allocations; }
 };
 
-// Allocations made while running f.
+// Heap calls this thread made while running f.
 template <typename Function>
 long countDuring (Function&& f)
 {
@@ -60,6 +62,10 @@ long countDuring (Function&& f)
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" void* __libc_valloc (std::size_t);
+extern "C" void* __libc_pvalloc (std::size_t);
+extern "C" void __libc_free (void*);
 
 extern "C" void* malloc (std::size_t n)
 {
@@ -77,5 +83,49 @@ extern "C" void* realloc (void* p, std::size_t n)
 {
     allocationCounter::note();
     return __libc_realloc (p, n);
+}
+
+extern "C" void free (void* p)
+{
+    if (p != nullptr) // freeing nothing is no heap work
+        allocationCounter::note();
+    __libc_free (p);
+}
+
+// The aligned allocations (aligned operator new ends in aligned_alloc).
+extern "C" void* memalign (std::size_t alignment, std::size_t n)
+{
+    allocationCounter::note();
+    return __libc_memalign (alignment, n);
+}
+
+extern "C" void* aligned_alloc (std::size_t alignment, std::size_t n)
+{
+    allocationCounter::note();
+    return __libc_memalign (alignment, n);
+}
+
+extern "C" int posix_memalign (void** result, std::size_t alignment, std::size_t n)
+{
+    allocationCounter::note();
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = __libc_memalign (alignment, n);
+    if (p == nullptr)
+        return ENOMEM;
+    *result = p;
+    return 0;
+}
+
+extern "C" void* valloc (std::size_t n)
+{
+    allocationCounter::note();
+    return __libc_valloc (n);
+}
+
+extern "C" void* pvalloc (std::size_t n)
+{
+    allocationCounter::note();
+    return __libc_pvalloc (n);
 }
 #endif
