@@ -30,6 +30,23 @@ bool compareAndSwap (std::atomic<int>& state, int from, int to) noexcept
     return state.compare_exchange_strong (from, to);
 }
 
+// Amp models idle at a small constant offset; left in, it passes the analyser's gates as if a
+// silent capture were guitar.
+void removeOffset (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (n == 0)
+        return;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        double sum = 0.0;
+        const float* samples = buffer.getReadPointer (channel);
+        for (int i = 0; i < n; ++i)
+            sum += samples[i];
+        juce::FloatVectorOperations::add (buffer.getWritePointer (channel), (float) (-sum / n), n);
+    }
+}
+
 float peakMagnitude (const juce::AudioBuffer<float>& buffer) noexcept
 {
     float peak = 0.0f;
@@ -152,6 +169,8 @@ void HarmosineProcessor::toggleLearn()
 
 void HarmosineProcessor::cancelLearning()
 {
+    // Under the lock the analysis thread sets its texts with, so none of them follows this one.
+    const juce::ScopedLock lock (processorLock);
     cancelLearningRequested.exchange (true);
     // Armed but never picked up (no audio running): nothing else would ever leave state 1.
     compareAndSwap (learnState, 1, 0);
@@ -296,13 +315,16 @@ void HarmosineProcessor::previewCapture()
 
 void HarmosineProcessor::analyseFinishedCapture (bool cached)
 {
-    if (cached)
-        setStatusText (applyingCachedText);
-
     const int counter = captureCounter;
     const auto reference = getReferenceCurve();
     const auto dropped = [this, counter]
     { return cancelLearningRequested.load() || calibrationCounter.load() != counter || threadShouldExit(); };
+    if (cached)
+    {
+        const juce::ScopedLock lock (processorLock);
+        if (! dropped())
+            setStatusText (applyingCachedText);
+    }
 
     juce::AudioBuffer<float> rendered;
     const auto curve = analyseCapture (cachedPerformanceSettings, captureTone, &rendered, dropped);
@@ -348,6 +370,7 @@ ProfileCurve HarmosineProcessor::analyseCapture (const RigSettings& settings, in
     tone = juce::jlimit (0, toneCount - 1, tone);
     const int count = capturePosition;
     auto rendered = renderCaptureOffline (captureBuffer, count, settings, tone, shouldStop);
+    removeOffset (rendered);
     const int renderedCount = rendered.getNumSamples();
     auto curve = analyseProfileCurve (rendered, sampleRate, renderedCount, "Your guitar");
 
