@@ -221,6 +221,8 @@ private:
     void publishMatchTable (const MatchEqTable& table) noexcept;
     void publishLevels (const LevelMeasurements& levels) noexcept;
     LivePreview livePreview;
+    // The offline render's own rig (OfflineRender.cpp): analysis thread, or a tool's one thread.
+    mutable std::unique_ptr<RigEngine> offlineEngine;
     const std::atomic<float>* matchStyleValue = parameters.getRawParameterValue ("matchStyle"); // looked up once: idle passes allocate nothing
 
     // Per-tone facts the block snapshot needs, worked out once instead of walking the

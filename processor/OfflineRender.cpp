@@ -7,17 +7,31 @@ juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::A
                                                                    const std::function<bool()>& shouldStop) const
 {
     tone = juce::jlimit (0, toneCount - 1, tone);
-    // A private rig: the live engine is the audio thread's alone.
-    auto offline = std::make_unique<RigEngine>();
-    offline->prepare (sampleRate, blockSize);
     RigBlockFacts facts;
     facts.tone = tone;
     facts.transposeSemitones = toneRecord (tone).builtInTranspose; // the "transpose" knob is the player's, not the capture's
     facts.synth = captureSynthSettings();
 
+    // A private rig (the live engine is the audio thread's alone), prepared once per rate and
+    // block size: preparing costs more than rendering a long capture. Otherwise a second of
+    // silence first lets the last render's tails, ramps and fades die away.
+    juce::AudioBuffer<float> block (2, blockSize);
+    if (offlineEngine == nullptr || offlineEngine->getBlockSize() != blockSize || offlineEngine->getSampleRate() != sampleRate)
+    {
+        offlineEngine = std::make_unique<RigEngine>();
+        offlineEngine->prepare (sampleRate, blockSize);
+    }
+    else
+    {
+        for (int flushed = 0; flushed < (int) sampleRate; flushed += blockSize)
+        {
+            block.clear();
+            offlineEngine->processAmpSection (block, settings, facts);
+        }
+    }
+
     const int total = juce::jlimit (0, capture.getNumSamples(), sampleCount);
     juce::AudioBuffer<float> rendered (2, total);
-    juce::AudioBuffer<float> block (2, blockSize);
     const bool clear = capture.hasBeenCleared() || capture.getNumChannels() == 0;
     for (int offset = 0; offset < total; offset += blockSize)
     {
@@ -33,7 +47,7 @@ juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::A
             else
                 block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
         }
-        offline->processAmpSection (block, settings, facts);
+        offlineEngine->processAmpSection (block, settings, facts);
         for (int channel = 0; channel < 2; ++channel)
             rendered.copyFrom (channel, offset, block, channel, 0, n);
     }
