@@ -2,6 +2,8 @@
 
 #include "processor/ParameterLayout.h"
 
+#include "editor/HarmosineWindow.h"
+
 #include "engine/analysis/MatchEqDesign.h"
 
 HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
@@ -49,7 +51,7 @@ void HarmosineProcessor::releaseResources()
 
 juce::AudioProcessorEditor* HarmosineProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new HarmosineWindow (*this);
 }
 
 bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,39 +1,11 @@
 #include "app/VevudururMacApp.h"
 #include "processor/HarmosineProcessor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-// Points HOME at a fresh folder so the settings file of the test never touches the user's.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File settingsFolder() const { return folder.getChildFile (".Vevudurur Release"); }
-    juce::File settingsFile() const { return settingsFolder().getChildFile ("Vevudurur Release.settings"); }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vevudurur-home", {}, false);
-
-private:
-    juce::String previous;
-};
-
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -101,7 +73,10 @@ TEST (ApplicationShell, MuteIsStoredFallsBackAndSurvivesRestartAndReset)
 
         // Ticking the wrapper's own mute mutes through the processor, is stored, and falls back.
         holderMute.setValue (true);
-        pumpMessages (200);
+        // The value's listeners and the fall-back run through the message loop, which the
+        // window's editor shares: wait for them rather than for a fixed time.
+        for (int i = 0; i < 100 && ! (processor->inputMuted.load() && ! (bool) holderMute.getValue()); ++i)
+            pumpMessages (20);
         EXPECT_TRUE (processor->inputMuted.load());
         EXPECT_TRUE (processor->onGetInputMuted());
         EXPECT_FALSE ((bool) holderMute.getValue());

@@ -1,6 +1,7 @@
 #include "library/FavoritesStore.h"
 #include "library/InterProcessFileLock.h"
 #include "library/ToneTable.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,7 @@ public:
 
     juce::File favoritesFile() const { return folder.getChildFile (".config/Vevudurur/favorites.json"); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vevudurur-favorites", {}, false);
+    juce::File folder = makeUniqueTemporaryFolder ("vevudurur-favorites");
 
 private:
     juce::String previous;

@@ -1,6 +1,7 @@
 #include "CloudTestBench.h"
 
 #include "app/SettingsFileOptions.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -34,8 +35,7 @@ TestHome& TestHome::get()
 
 TestHome::TestHome()
 {
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vevudurur-cloud-home", {}, false);
-    home.createDirectory();
+    home = makeUniqueTemporaryFolder ("vevudurur-cloud-home");
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     const auto launcher = sourceFolder().getChildFile ("launcher").getFullPathName();
     const char* path = std::getenv ("PATH");
@@ -99,8 +99,7 @@ void TestHome::closeBrowsers() const
 
 StandInService::StandInService (const juce::StringArray& extraArguments)
 {
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vevudurur-stand-in", {}, false);
-    folder.createDirectory();
+    folder = makeUniqueTemporaryFolder ("vevudurur-stand-in");
     const auto portFile = folder.getChildFile ("port");
     std::vector<std::string> arguments { "python3", sourceFolder().getChildFile ("stand_in_service.py").getFullPathName().toStdString(),
                                          portFile.getFullPathName().toStdString() };

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// An embedded picture by resource name, decoded on first use and kept for the process's
+// life (message thread); a null image when there is no such resource.
+juce::Image embeddedImage (const char* resourceName);

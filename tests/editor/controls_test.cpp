@@ -1,0 +1,341 @@
+#include "support/EditorFixture.h"
+
+#include "library/ReleaseCatalog.h"
+
+namespace
+{
+// Records the change gestures a parameter reports to its host.
+struct GestureProbe : public juce::AudioProcessorParameter::Listener
+{
+    explicit GestureProbe (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureProbe() override { parameter.removeListener (this); }
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+
+    juce::AudioProcessorParameter& parameter;
+    int open = 0;
+};
+
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
+}
+
+// Presses on a slider and drags it a little, as a player's hand would.
+void startDragging (juce::Slider& slider)
+{
+    const auto centre = slider.getLocalBounds().getCentre().toFloat();
+    slider.mouseDown (mouseAt (slider, centre));
+    slider.mouseDrag (mouseAt (slider, centre.translated (12.0f, -12.0f)));
+}
+} // namespace
+
+class EditorControls : public EditorFixture
+{
+};
+
+TEST_F (EditorControls, TypedTempoIsAppliedOnlyWhenWellFormedAndInRange)
+{
+    struct TypedCase
+    {
+        const char* typed;
+        float expected;
+        const char* shown;
+    };
+    const TypedCase cases[] { { "98.5", 98.5f, "98.5" },    { "98.5.1", 98.5f, "98.5" }, { "abc", 98.5f, "98.5" },
+                              { "29.9", 98.5f, "98.5" },    { "300.1", 98.5f, "98.5" },  { "", 98.5f, "98.5" },
+                              { " 120 ", 120.0f, "120" },   { "30", 30.0f, "30" },       { "-50", 30.0f, "30" } };
+    for (const auto& c : cases)
+    {
+        editor->tempoLabel.setText (c.typed, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (value ("globalBpm"), c.expected) << c.typed;
+        EXPECT_EQ (editor->tempoLabel.getText(), c.shown) << c.typed;
+    }
+    processor.hostBpm.store (140.0f);
+    editor->tempoLabel.setText ("100", juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (value ("globalBpm"), 30.0f) << "the host's tempo wins";
+    EXPECT_EQ (editor->tempoLabel.getText(), "140");
+    tick();
+    EXPECT_FALSE (editor->tempoUp.isEnabled());
+}
+
+TEST_F (EditorControls, TempoButtonsStepToWholeBeatsWithinTheRange)
+{
+    struct StepCase
+    {
+        float from;
+        bool up;
+        float expected;
+    };
+    const StepCase cases[] { { 120.4f, true, 121.0f }, { 120.4f, false, 120.0f }, { 120.0f, true, 121.0f },
+                             { 300.0f, true, 300.0f }, { 30.0f, false, 30.0f },   { 299.5f, true, 300.0f } };
+    GestureProbe gestures (*processor.parameters.getParameter ("globalBpm"));
+    for (const auto& c : cases)
+    {
+        setValue ("globalBpm", c.from);
+        click ((c.up ? editor->tempoUp : editor->tempoDown));
+        EXPECT_NEAR (value ("globalBpm"), c.expected, 1.0e-3f) << c.from << (c.up ? " up" : " down");
+        EXPECT_EQ (gestures.open, 0);
+    }
+    processor.hostBpm.store (90.0f);
+    setValue ("globalBpm", 120.0f);
+    click (editor->tempoUp);
+    EXPECT_FLOAT_EQ (value ("globalBpm"), 120.0f);
+}
+
+TEST_F (EditorControls, HandlersReachTheirCommands)
+{
+    // Each click, and what the processor holds afterwards.
+    click (editor->looperTab);
+    const std::pair<juce::Button*, int> looper[] { { &editor->looperCard.recordButton, 1 }, { &editor->looperCard.playButton, 2 },
+                                                   { &editor->looperCard.stopButton, 3 }, { &editor->looperCard.clearButton, 4 } };
+    for (auto [button, command] : looper)
+    {
+        button->setEnabled (true);
+        click (*button);
+        EXPECT_EQ (processor.looperCommand.load(), command);
+    }
+
+    click (editor->metronomeButton);
+    EXPECT_TRUE (editor->metronomeCard.isVisible());
+    click (editor->metronomeOn.button);
+    EXPECT_GT (value ("metronomeOn"), 0.5f);
+    EXPECT_TRUE (processor.metronomeResetRequested.load());
+    tick();
+    EXPECT_TRUE (editor->metronomeButton.getToggleState()) << "the button follows the metronome";
+
+    // The equaliser's reset: the ten faders through their attachments, the five legacy
+    // bands as one gesture each.
+    enterAmpMode();
+    click (editor->studioButtons[4]);
+    setValue ("gEq1000", 6.0f);
+    setValue ("eq750", -4.0f);
+    GestureProbe legacyGestures (*processor.parameters.getParameter ("eq750"));
+    click (editor->resetEqButton);
+    pump (50);
+    EXPECT_NEAR (value ("gEq1000"), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (value ("eq750"), 0.0f, 1.0e-4f);
+    EXPECT_EQ (legacyGestures.open, 0);
+
+    // Adding the fifth pedal slot shows it and scrolls the board to it.
+    click (editor->studioButtons[0]);
+    click (editor->addSlotButton);
+    EXPECT_FLOAT_EQ (value ("pedalSlotCount"), 5.0f);
+    EXPECT_EQ (editor->visiblePedalSlots, 5);
+    EXPECT_EQ (editor->pedalCanvas.getWidth(), 5 * 286 - 12);
+    EXPECT_EQ (editor->pedalViewport.getViewPositionX(), 286);
+}
+
+TEST_F (EditorControls, AddingPedalSlotsStopsAtTwelveAndWhileLearning)
+{
+    enterAmpMode();
+    click (editor->studioButtons[0]);
+    processor.learnState.store (2);
+    click (editor->addSlotButton);
+    EXPECT_FLOAT_EQ (value ("pedalSlotCount"), 4.0f);
+    processor.learnState.store (0);
+    setValue ("pedalSlotCount", 12.0f);
+    tick();
+    EXPECT_EQ (editor->visiblePedalSlots, 12) << "the next tick lays the board out again";
+    click (editor->addSlotButton);
+    EXPECT_FLOAT_EQ (value ("pedalSlotCount"), 12.0f);
+    EXPECT_FALSE (editor->addSlotButton.isEnabled());
+}
+
+TEST_F (EditorControls, CardTabsOpenOneCardAtATime)
+{
+    click (editor->tunerTab);
+    EXPECT_TRUE (editor->tunerCard.isVisible());
+    EXPECT_TRUE (editor->tunerTab.getToggleState());
+    click (editor->looperTab);
+    EXPECT_TRUE (editor->looperCard.isVisible());
+    EXPECT_FALSE (editor->tunerCard.isVisible());
+    EXPECT_FALSE (editor->tunerTab.getToggleState());
+    click (editor->looperTab);
+    EXPECT_FALSE (editor->looperCard.isVisible());
+    EXPECT_FALSE (editor->looperTab.getToggleState());
+
+    click (editor->accountButton);
+    EXPECT_TRUE (editor->accountCard.isVisible());
+    click (editor->tunerTab);
+    EXPECT_FALSE (editor->accountCard.isVisible());
+    editor->tunerCard.onClose();
+    EXPECT_FALSE (editor->tunerCard.isVisible());
+    EXPECT_FALSE (editor->tunerTab.getToggleState());
+}
+
+TEST_F (EditorControls, TheRoutingMenuChoosesTheInputAndMutesThroughTheShell)
+{
+    bool muted = true;
+    int settingsShown = 0;
+    processor.onShowAudioSettings = [&] { ++settingsShown; };
+    processor.onGetInputMuted = [&] { return muted; };
+    processor.onSetInputMuted = [&] (bool m) { muted = m; };
+
+    auto items = [this]
+    {
+        std::map<int, juce::PopupMenu::Item> found;
+        const auto built = editor->buildRoutingMenu();
+        for (juce::PopupMenu::MenuItemIterator it (built); it.next();)
+            found[it.getItem().itemID] = it.getItem();
+        return found;
+    };
+    auto menu = items();
+    EXPECT_EQ (menu.at (11).text, "Enable guitar input (use headphones)");
+    EXPECT_TRUE (menu.at (1).isTicked);
+    EXPECT_TRUE (menu.count (10) == 1 && menu.count (12) == 1);
+
+    editor->applyRoutingChoice (11);
+    EXPECT_FALSE (muted);
+    EXPECT_EQ (items().at (11).text, "Mute guitar input");
+    editor->applyRoutingChoice (11);
+    EXPECT_TRUE (muted);
+
+    editor->applyRoutingChoice (3);
+    EXPECT_FLOAT_EQ (value ("source"), 2.0f);
+    EXPECT_TRUE (items().at (3).isTicked);
+    editor->applyRoutingChoice (10);
+    EXPECT_EQ (settingsShown, 1);
+    editor->applyRoutingChoice (12);
+    EXPECT_TRUE (editor->setupCard.isVisible());
+    editor->applyRoutingChoice (0);
+
+    processor.learnState.store (4);
+    for (int id : { 1, 2, 3 })
+        EXPECT_FALSE (items().at (id).isEnabled) << id;
+
+    // In a plug-in host there is no shell: only the inputs and the guide.
+    processor.onShowAudioSettings = nullptr;
+    EXPECT_EQ (items().count (10) + items().count (11), 0u);
+}
+
+TEST_F (EditorControls, RefusedAndReportedOutcomesReachTheStatusLineAtTheNextTick)
+{
+    struct StatusCase
+    {
+        const char* status;
+        bool matched;
+        const char* shown;
+    };
+    const StatusCase cases[] {
+        { "Your custom amp sound restored. Ready to play.", false, "Ready to play." },
+        { "Matched using this session's cached performance.", true, "EQ Match applied." },
+        { "Applying your cached performance to this tone...", false, "EQ Match applied." },
+        { "Learning cancelled. Play and Learn again.", true, "Use Learn my guitar to calibrate EQ Match." },
+        { "Input or tone controls changed. Play and Learn to calibrate.", false, "" },
+        { "Stop the capture before switching to the amp studio.", false, "Stop the capture before switching to the amp studio." },
+    };
+    for (const auto& c : cases)
+    {
+        processor.matchValid.store (c.matched);
+        processor.setStatusText (c.status);
+        tick();
+        EXPECT_EQ (editor->statusLine.getText(), c.shown) << c.status;
+    }
+
+    // What a status names before " selected." becomes the current section in song mode; the
+    // amp studio keeps the amp's name, without its suffix.
+    const juce::String selected = "Crunch Lab (experimental) selected. Reusing this session's performance...";
+    processor.setStatusText (selected);
+    tick();
+    EXPECT_EQ (editor->statusLine.getText(),
+               sectionLabel (processor.currentTone.load()) + " selected. Reusing this session's performance...");
+    enterAmpMode();
+    processor.setStatusText (selected);
+    tick();
+    EXPECT_EQ (editor->statusLine.getText(), "Crunch Lab selected. Reusing this session's performance...");
+}
+
+TEST_F (EditorControls, TheStarMarksTheCurrentToneAndASecondClickUndoesIt)
+{
+    const int tone = processor.currentTone.load();
+    ASSERT_FALSE (processor.isFavoriteTone (tone));
+    EXPECT_EQ (editor->favouriteStar.getButtonText(), juce::String::charToString ((juce::juce_wchar) 0x2606));
+    click (editor->favouriteStar);
+    EXPECT_TRUE (processor.isFavoriteTone (tone));
+    EXPECT_TRUE (editor->favouriteStar.getToggleState());
+    EXPECT_EQ (editor->favouriteStar.getButtonText(), juce::String::charToString ((juce::juce_wchar) 0x2605));
+    EXPECT_EQ (editor->favouriteStar.getTitle(), "Remove current tone from favorites");
+    click (editor->favouriteStar);
+    EXPECT_FALSE (processor.isFavoriteTone (tone));
+    EXPECT_EQ (editor->favouriteStar.getTitle(), "Favorite current tone");
+}
+
+TEST_F (EditorControls, NoGestureOutlivesItsControl)
+{
+    auto& parameter = *processor.parameters.getParameter ("output");
+    auto& output = editor->knobs[HarmosineEditor::outputKnob].slider;
+    GestureProbe gestures (parameter);
+
+    const std::pair<const char*, std::function<void()>> interruptions[] {
+        { "disabled", [&] { processor.learnState.store (2); tick(); } },
+        { "hidden", [&] { output.setVisible (false); } },
+    };
+    for (const auto& [what, interrupt] : interruptions)
+    {
+        processor.learnState.store (0);
+        tick();
+        output.setVisible (true);
+        startDragging (output);
+        ASSERT_EQ (gestures.open, 1) << what;
+        interrupt();
+        EXPECT_EQ (gestures.open, 0) << what;
+        // The rest of that drag moves nothing.
+        const float before = value ("output");
+        output.mouseDrag (mouseAt (output, { 200.0f, 0.0f }));
+        EXPECT_FLOAT_EQ (value ("output"), before) << what;
+    }
+
+    // A fader that a section switch hides in the middle of its drag.
+    processor.learnState.store (0);
+    enterAmpMode();
+    click (editor->studioButtons[4]);
+    auto& fader = editor->faders[3].slider;
+    GestureProbe faderGestures (*processor.parameters.getParameter ("gEq250"));
+    startDragging (fader);
+    ASSERT_EQ (faderGestures.open, 1);
+    click (editor->studioButtons[0]);
+    EXPECT_FALSE (fader.isVisible());
+    EXPECT_EQ (faderGestures.open, 0) << "hidden by a section switch";
+
+    tick();
+    startDragging (output);
+    ASSERT_EQ (gestures.open, 1);
+    editor.reset();
+    EXPECT_EQ (gestures.open, 0) << "destroyed mid-drag";
+}
+
+TEST_F (EditorControls, AnOpenCallOutIsDismissedWithTheEditor)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto content = std::make_unique<juce::Label> ("callout", "browser");
+    content->setSize (200, 100);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), editor->chooseSongButton.getScreenBounds(), nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> open (&box);
+    pump (20);
+    ASSERT_TRUE (open != nullptr && open->isVisible());
+    editor.reset();
+    EXPECT_TRUE (open == nullptr || ! open->isVisible());
+    pump (50);
+    EXPECT_TRUE (open == nullptr) << "the box is gone once the message loop ran";
+}
+
+TEST_F (EditorControls, APedalKnobReboundMidDragEndsItsGesture)
+{
+    enterAmpMode();
+    setValue ("pedal", 4.0f);
+    tick();
+    click (editor->studioButtons[0]);
+    auto& drive = editor->pedalSlots[0].knobs[0].slider;
+    ASSERT_TRUE (drive.isVisible());
+    GestureProbe gestures (*processor.parameters.getParameter ("pedalDrive"));
+    startDragging (drive);
+    ASSERT_EQ (gestures.open, 1);
+    setValue ("pedal", 3.0f); // a preset changes the pedal: the next tick re-binds the knob
+    tick();
+    EXPECT_EQ (gestures.open, 0);
+}
