@@ -3,6 +3,7 @@
 #include "engine/effects/DecibelGain.h"
 
 #include <algorithm>
+#include <cmath>
 
 RigEngine::RigEngine()
     : chain (std::make_unique<RigChain>()),
@@ -51,10 +52,11 @@ void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSetting
     const juce::ScopedNoDenormals noDenormals; // filter, valve and reverb states decay towards denormals
     const auto run = [&] (juce::AudioBuffer<float>& piece)
     {
+        replaceNonFinite (piece);
         transpose (piece, facts.transposeSemitones);
         if (use == Use::live)
             chain->resetOnToneChange (s);
-        processAmpSection (piece, s, facts, use);
+        processVoices (piece, s, facts, use);
         if (use == Use::live)
             chain->processPostEffects (piece, s, facts.matchGains, facts.matchActive);
     };
@@ -71,6 +73,21 @@ void RigEngine::processPiece (juce::AudioBuffer<float>& buffer, const RigSetting
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                         std::min (blockSize, total - start));
         run (piece);
+    }
+}
+
+// Not every road starts with a stage that cleans its input (the synth road has no gate),
+// and a non-finite sample would stay in the transposer's and the filters' states for good.
+void RigEngine::replaceNonFinite (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return;
+    for (int ch = 0; ch < std::min (buffer.getNumChannels(), 2); ++ch)
+    {
+        const float* x = buffer.getReadPointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (x[i]))
+                buffer.setSample (ch, i, 0.0f);
     }
 }
 
@@ -110,7 +127,7 @@ static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int
     return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
 }
 
-void RigEngine::processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
+void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, Use use) noexcept
 {
     const Voice wanted = voiceFor (s, facts);
     if (! playedSincePrepare || wanted == playingVoice)

@@ -70,12 +70,13 @@ private:
     };
 
     void processPiece (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+    static void replaceNonFinite (juce::AudioBuffer<float>& buffer) noexcept;
     void transpose (juce::AudioBuffer<float>& buffer, int semitones) noexcept;
     Road roadFor (const RigSettings& settings, int tone) const noexcept;
     Voice voiceFor (const RigSettings& settings, const RigBlockFacts& facts) const noexcept;
     // The amp section with the fade around a voice change: the old voice plays on with the
     // settings it had until it has faded out.
-    void processAmpSection (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
+    void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
     void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, Use use) noexcept;
 
     std::unique_ptr<RigChain> chain;

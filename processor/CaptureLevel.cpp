@@ -2,7 +2,7 @@
 
 #include "processor/HarmosineProcessor.h"
 
-#include "engine/effects/PostEffects.h"
+#include "engine/RigEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,16 +47,19 @@ std::optional<CaptureLevelReading> readCaptureLevel (const juce::AudioBuffer<flo
     if (total < (int) std::floor (0.75 * sampleRate) || blockSize <= 0 || shouldStop())
         return std::nullopt;
 
-    // A private stage with its own state: the live chain is never touched from here.
-    auto stage = std::make_unique<PostEffects>();
-    stage->prepare (sampleRate, blockSize);
+    // A private engine with its own state: the live rig is never touched from here.
+    auto engine = std::make_unique<RigEngine>();
+    engine->prepare (sampleRate, blockSize);
+    RigBlockFacts facts;
+    facts.matchGains = matchTable;
+    facts.matchActive = matchActive;
     settings.output = measuredOutputDb;
     settings.calibratedOutputTrimDb = 0.0f;
     settings.amount = 1.0f;
 
     juce::AudioBuffer<float> block (2, blockSize);
     block.clear();
-    stage->process (block, settings, matchTable, matchActive);
+    engine->processPostEffects (block, settings, facts);
     if (! pauseUnlessStopped (shouldStop))
         return std::nullopt;
     const int warmUpBlocks = (int) std::floor (sampleRate / blockSize);
@@ -65,7 +68,7 @@ std::optional<CaptureLevelReading> readCaptureLevel (const juce::AudioBuffer<flo
         if (shouldStop())
             return std::nullopt;
         block.clear();
-        stage->process (block, settings, matchTable, matchActive);
+        engine->processPostEffects (block, settings, facts);
     }
 
     const int gateStart = (int) std::floor (0.5 * sampleRate);
@@ -86,7 +89,7 @@ std::optional<CaptureLevelReading> readCaptureLevel (const juce::AudioBuffer<flo
             else
                 block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
         }
-        stage->process (block, settings, matchTable, matchActive);
+        engine->processPostEffects (block, settings, facts);
 
         const float* left = block.getReadPointer (0);
         const float* right = block.getReadPointer (1);

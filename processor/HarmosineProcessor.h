@@ -99,6 +99,7 @@ public:
     // it cannot be measured or the analysis thread is asked to stop).
     float toneTrimDb() const noexcept;
     float calibratedOutputTrimDb() const noexcept;
+    float calibratedOutputTrimDb (bool songMode, int tone) const noexcept; // for a block's one read of both
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
                                const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr,
                                const std::function<bool()>& shouldStop = {}) const;
@@ -235,7 +236,7 @@ private:
         ToneLevelFamily levelFamily = ToneLevelFamily::ordinary;
     };
 
-    ToneTrimConditions toneTrimConditions (int tone) const noexcept;
+    ToneTrimConditions toneTrimConditions (int tone, bool songMode) const noexcept;
 
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;

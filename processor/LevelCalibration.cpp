@@ -308,11 +308,11 @@ LevelMeasurements LevelMatchResults::load() const noexcept
 }
 
 //==============================================================================
-ToneTrimConditions HarmosineProcessor::toneTrimConditions (int tone) const noexcept
+ToneTrimConditions HarmosineProcessor::toneTrimConditions (int tone, bool songMode) const noexcept
 {
     const auto& facts = toneFacts[(size_t) tone];
     ToneTrimConditions c;
-    c.songMode = ! ampMode.load();
+    c.songMode = songMode;
     c.libraryTone = facts.library;
     c.family = facts.levelFamily;
     c.levelMatching = levelMatching.load();
@@ -326,17 +326,22 @@ ToneTrimConditions HarmosineProcessor::toneTrimConditions (int tone) const noexc
 float HarmosineProcessor::toneTrimDb() const noexcept
 {
     const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
-    return ::toneTrimDb (levelCalibrationTable().records[(size_t) tone], toneTrimConditions (tone));
+    return ::toneTrimDb (levelCalibrationTable().records[(size_t) tone], toneTrimConditions (tone, ! ampMode.load()));
 }
 
 float HarmosineProcessor::calibratedOutputTrimDb() const noexcept
 {
+    return calibratedOutputTrimDb (! ampMode.load(), currentTone.load());
+}
+
+float HarmosineProcessor::calibratedOutputTrimDb (bool songMode, int currentToneIndex) const noexcept
+{
     using P = RigParameters;
     const auto& p = rigParameters;
-    const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
+    const int tone = juce::jlimit (0, toneCount - 1, currentToneIndex);
     const OutputTrimControls controls { P::read (p.doublerAdditive) >= 0.5f, P::read (p.doubler), P::read (p.output),
                                         P::read (p.input) };
-    return ::calibratedOutputTrimDb (levelCalibrationTable().records[(size_t) tone], toneTrimConditions (tone), controls);
+    return ::calibratedOutputTrimDb (levelCalibrationTable().records[(size_t) tone], toneTrimConditions (tone, songMode), controls);
 }
 
 juce::var levelDiagnosticsJson (const HarmosineProcessor& processor)

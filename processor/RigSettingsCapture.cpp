@@ -103,7 +103,7 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s, bool songMode, int 
     s.compressAmount = P::read (p.compressAmount);
     s.compressAttack = P::read (p.compressAttack);
 
-    s.calibratedOutputTrimDb = calibratedOutputTrimDb();
+    s.calibratedOutputTrimDb = calibratedOutputTrimDb (songMode, currentToneIndex);
 
     // The three "full rig" amps carry their own cabinet.
     s.cabOn = P::isOn (p.cabOn) && s.amp != 2 && s.amp != 5 && s.amp != 6;

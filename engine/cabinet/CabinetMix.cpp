@@ -1,6 +1,7 @@
 #include "engine/cabinet/CabinetMix.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::CabinetImpulseSources& sources)
 {
@@ -24,6 +25,7 @@ void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::Cabin
         // Freshly prepared engines hold no history: the selected one starts from silence.
         running[(size_t) k] = weights[(size_t) k].getTargetValue() != 0.0f;
     }
+    rateLevel = (float) std::sqrt (48000.0 / sampleRate);
     warming = -1;
     warmUpBehind = 0;
     listening = false;
@@ -206,7 +208,7 @@ void CabinetMix::process (juce::AudioBuffer<float>& buffer, int cabinetIndex) no
             float sum = 0.0f;
             for (int a = 0; a < activeCount; ++a)
                 sum += g[a] * work[(size_t) active[a]].getReadPointer (ch)[i];
-            out[ch][i] = sum;
+            out[ch][i] = sum * rateLevel;
         }
     }
 }

@@ -68,6 +68,9 @@ private:
     juce::AudioBuffer<float> history;
     int historyWrite = 0;
     int maxBlock = 0;
+    // The framework normalises a response after resampling it to the rate, which leaves it
+    // louder by the square root of the rate: this brings every rate to the 48 kHz level.
+    float rateLevel = 1.0f;
     int heardSincePrepare = 0; // input samples recorded since preparation, up to the ring's length
     int64_t convolvedSamples = 0;
 };

@@ -24,9 +24,9 @@
 #include <array>
 
 // The guitar chain after input routing: gate, wah, pedals, amp section, tone stack,
-// heavy-metal low cut and voicing, cabinet, post effects. The processor owns one live
-// instance; offline renders use private ones, on the heap (the instance is large). One
-// thread uses an instance at a time; nothing here locks or allocates after prepare().
+// heavy-metal low cut and voicing, cabinet, post effects. Each RigEngine owns one, on the
+// heap (the instance is large), and runs the roads through its stages. One thread uses an
+// instance at a time; nothing here locks or allocates after prepare().
 class RigChain
 {
 public:

@@ -158,3 +158,37 @@ TEST (CabinetMix, ChannelsThatPartKeepTheirOwnTails)
             ASSERT_NEAR (out.getSample (ch, n), expected.getSample (ch, n), 1.0e-5) << "channel " << ch << " sample " << n;
     }
 }
+
+// Each embedded cabinet plays a low and a middle note at the same level whatever the rate
+// (the framework's normalisation after resampling made it 3 dB louder per doubling).
+TEST (CabinetMix, EmbeddedCabinetsKeepTheirLevelAtEveryRate)
+{
+    const auto levelDb = [] (double sampleRate, int cabinet, double hz)
+    {
+        auto mix = std::make_unique<CabinetMix>();
+        mix->selectCabinet (cabinet, true);
+        mix->prepare (sampleRate, blockSize, hsAudio::embeddedCabinetImpulses());
+        const int settled = (int) (1.3 * sampleRate), length = settled + (int) (0.2 * sampleRate);
+        juce::AudioBuffer<float> block (2, blockSize);
+        double sum = 0.0;
+        int count = 0;
+        for (int start = 0; start < length; start += blockSize)
+        {
+            for (int i = 0; i < blockSize; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    block.setSample (ch, i, 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * (start + i) / sampleRate));
+            mix->process (block, cabinet);
+            for (int i = 0; i < blockSize && start >= settled; ++i, ++count)
+                sum += block.getSample (0, i) * block.getSample (0, i);
+        }
+        return 10.0 * std::log10 (sum / count);
+    };
+    for (int cabinet = 0; cabinet < hsAudio::numCabinets; ++cabinet)
+        for (const double hz : { 110.0, 1000.0 })
+        {
+            const double reference = levelDb (48000.0, cabinet, hz);
+            for (const double sampleRate : { 44100.0, 96000.0 })
+                EXPECT_NEAR (levelDb (sampleRate, cabinet, hz), reference, 0.5) << "cabinet " << cabinet << " at " << hz << " Hz, "
+                                                                                  << sampleRate << " Hz";
+        }
+}

@@ -29,6 +29,7 @@ constexpr Expected expectedHashes[] = {
     { "microphone studio", 0x3b5abbee30284af9ull },
     { "heavy-metal voicing", 0xfeaebc4f079ceb0cull },
     { "transposition", 0xdf0b50b9c3c1070full },
+    { "another cabinet", 0x7440243cd270a619ull },
     { "all effects", 0xe088d612fc7222f7ull },
     { "looper recording", 0x0103503d4ec03fceull },
     { "looper overdubbing", 0xb18713a92e111311ull },

@@ -9,14 +9,15 @@
 
 namespace
 {
-// Back to the default tone: every parameter at its default, song mode, tone 0.
+// Back to where a fresh processor starts: every parameter at its default, song mode, and the
+// default tone chosen as the constructor chooses it.
 void resetToDefaultTone (HarmosineProcessor& processor)
 {
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
     processor.ampMode = false;
     processor.ampVoice = 0;
-    processor.currentTone = 0;
+    processor.chooseDefaultTone();
 }
 
 // Plays `seconds` of silence, then returns one second of the processor's answer to a note.

@@ -51,6 +51,7 @@ inline const std::vector<Road>& everyRoad()
         { "microphone studio", { { "amp", 4 }, { "cabMicMode", 1 }, { "micBOn", 1 }, { "micAPan", -30 } }, true },
         { "heavy-metal voicing", { { "amp", 3 } }, true, {}, Looper::idle, 4 },
         { "transposition", { { "amp", 1 }, { "transpose", 5 } }, false },
+        { "another cabinet", { { "cab", 2 } }, false },
         { "all effects", { { "amp", 7 }, { "delay", 0.4f }, { "delaySync", 1 }, { "chorusOn", 1 }, { "chorusMix", 0.6f },
                            { "reverb", 0.5f }, { "doubler", 0.7f }, { "gateOn", 1 }, { "wahOn", 1 }, { "eq750", 6 },
                            { "gEq2000", -6 }, { "mode", 2 }, { "metronomeOn", 1 } }, false },
