@@ -1,6 +1,5 @@
 #include "library/ToneTable.h"
 #include "tools/tone_render/ToneLevels.h"
-#include "tools/tone_render/ToneRig.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ TEST_P (ShippedToneLevels, TheAppliedTrimBringsTheToneToTheTarget)
     const int tone = GetParam();
     ASSERT_TRUE (isLibraryTone (tone));
     HarmosineProcessor processor (juce::File {});
-    applyToneRig (processor, tone);
+    processor.selectTone (tone);
     processor.prepareToPlay (toneLevelSampleRate, toneLevelBlockSize);
     const auto rendered = renderToneThroughRig (processor, makeLevelPerformance());
     const float target = levelCalibrationTable().targetDb;

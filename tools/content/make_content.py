@@ -563,7 +563,8 @@ def is_library(row):
 
 
 def measured_levels():
-    """Measured (rawTrimDb, matchedTrimDb) by tone index; empty before the first measurement."""
+    """Measured [rawTrimDb, matchedTrimDb] by tone index, with the additive double's outputSafetyDb
+    third for the tones that have one; empty before the first measurement."""
     text = read_text(TONE_LEVELS)
     return {int(k): v for k, v in json.loads(text)["tones"].items()} if text is not None else {}
 
@@ -575,7 +576,7 @@ def level_trims(rows):
     library = [r for r in rows if is_library(r)]
     for row in library:
         # A tone not measured yet plays untrimmed until it is.
-        raw, matched = measured.get(row.index, (0.0, 0.0))
+        raw, matched = measured.get(row.index, (0.0, 0.0))[:2]
         # Some loud tones keep a turn-down whatever the learning state: never below the
         # measured trims, so it changes nothing while level matching is on.
         always = 0
@@ -626,10 +627,15 @@ def reverb_companions(rows):
                                              "DustDevil_Solo", "Satellite_Bridge", "GlassHorizon_Solo",
                                              "BrineCathedral_Verse", "SodiumLights_Riff", "IronTide_Intro",
                                              "Magnesium_Chorus", "FallenOrchard_Solo", "HollowMoon_Bridge")]
+    measured = measured_levels()
     out = []
     for i in live:
+        mix, safety = round(rng.uniform(0.12, 0.4), 3), round(rng.uniform(-3, -0.5), 2)
+        # The measured level the double adds, once measured, takes the place of the estimate.
+        if len(measured.get(i, ())) > 2:
+            safety = measured[i][2]
         out.append({"reference": rows[i].id, "song": rows[i].song, "name": rows[i].name,
-                    "mix": round(rng.uniform(0.12, 0.4), 3), "outputSafetyDb": round(rng.uniform(-3, -0.5), 2),
+                    "mix": mix, "outputSafetyDb": safety,
                     "companion": "room double", "note": "A short room double of the same rendered part."})
     for rid in retired:
         out.append({"reference": rid, "song": "", "name": "", "mix": round(rng.uniform(0.12, 0.4), 3),

@@ -18,6 +18,7 @@
 #include "processor/HarmosineProcessor.h"
 #include "tools/tone_render/ReferencePerformance.h"
 #include "tools/tone_render/ToneJobs.h"
+#include "tools/tone_render/ToneRig.h"
 
 #include <juce_events/juce_events.h>
 
@@ -161,7 +162,7 @@ int main (int argc, char** argv)
     std::vector<int> tones;
     for (const auto& job : jobs)
         tones.push_back (job.tone);
-    runToneJobs (tones, threads, renderSampleRate, renderBlockSize,
+    runToneJobs (tones, threads, renderSampleRate, renderBlockSize, applyToneRig,
                  [&] (size_t k, HarmosineProcessor& processor)
                  {
                      jobs[k].curve = render (processor, makeReferencePerformance (renderSampleRate, jobs[k].style),

@@ -1,7 +1,8 @@
-// Measures every library tone's level through the rig for the level tables: the plain guitar
-// performance that render_profiles plays with --default-guitar goes through the tone's amp
-// section and is measured as a learn capture is (measureCaptureLevel), once without and once
-// with the match that learning it against the tone's reference would design. The trims go to tools/content/tone_levels.json, which
+// Measures every library tone's level through the rig for the level tables: each tone is
+// selected as the player selects it, the plain guitar performance that render_profiles plays
+// with --default-guitar goes through its amp section and is measured as a learn capture is
+// (measureCaptureLevel), once without and once with the match that learning it against the
+// tone's reference would design. The trims go to tools/content/tone_levels.json, which
 // make_content.py turns into "ToneLevelTrims.json". Run by hand after changing the rig's sound,
 // the tone rows or the reference spectra, from the repository root:
 //   cmake --build build --target vev_tone_levels
@@ -15,7 +16,6 @@
 #include "processor/HarmosineProcessor.h"
 #include "tools/tone_render/ToneJobs.h"
 #include "tools/tone_render/ToneLevels.h"
-#include "tools/tone_render/ToneRig.h"
 
 #include <juce_events/juce_events.h>
 
@@ -51,12 +51,13 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
 {
     juce::String text ("{\n\"version\": 1,\n");
     text << "\"about\": \"Library tone trims measured through the rig by tools/tone_levels: rawTrimDb, matchedTrimDb "
-            "(with the tone's reference match), dB.\",\n\"tones\": {";
+            "(with the tone's reference match) and, for a tone with an additive double, its outputSafetyDb; dB.\",\n"
+            "\"tones\": {";
     bool failed = false;
     for (size_t k = 0; k < tones.size(); ++k)
     {
         const auto& l = levels[k];
-        if (! std::isfinite (l.rawTrimDb) || ! std::isfinite (l.matchedTrimDb))
+        if (! std::isfinite (l.rawTrimDb) || ! std::isfinite (l.matchedTrimDb) || ! std::isfinite (l.doubleSafetyDb))
         {
             std::cerr << "tone_levels: tone " << tones[k] << " (" << toneResourceId (tones[k]) << ") cannot be measured\n";
             failed = true;
@@ -76,7 +77,7 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
                           << " trim held at its limit, " << number (trim) << " dB\n";
         }
         text << (k > 0 ? ",\n" : "\n") << "\"" << tones[k] << "\": [" << number (l.rawTrimDb) << ", "
-             << number (l.matchedTrimDb) << "]";
+             << number (l.matchedTrimDb) << (l.additiveDouble ? ", " + number (l.doubleSafetyDb) : juce::String()) << "]";
     }
     text << "\n}\n}\n";
     if (failed)
@@ -89,12 +90,11 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
     return 0;
 }
 
-// The default tone at default settings, through the whole processor, for the performance
+// The tone a new processor starts with, at default settings, through the whole processor, for the performance
 // scaled to rmsDb: the output's RMS over the performance.
 float defaultToneOutputRmsDb (const juce::AudioBuffer<float>& performance, float rmsDb)
 {
     HarmosineProcessor processor (juce::File {});
-    applyToneRig (processor, 121);
     processor.prepareToPlay (toneLevelSampleRate, toneLevelBlockSize);
     auto input = performance;
     const float rms = input.getRMSLevel (0, 0, input.getNumSamples());
@@ -158,6 +158,7 @@ int main (int argc, char** argv)
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     runToneJobs (tones, threads, toneLevelSampleRate, toneLevelBlockSize,
+                 [] (HarmosineProcessor& processor, int tone) { processor.selectTone (tone); },
                  [&] (size_t k, HarmosineProcessor& processor)
                  {
                      const auto rendered = renderToneThroughRig (processor, performance);

@@ -1,12 +1,11 @@
 #include "tools/tone_render/ToneJobs.h"
 
-#include "tools/tone_render/ToneRig.h"
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 void runToneJobs (const std::vector<int>& tones, int threads, double sampleRate, int blockSize,
+                  const std::function<void (HarmosineProcessor&, int)>& setTone,
                   const std::function<void (size_t, HarmosineProcessor&)>& work,
                   const std::function<void (size_t)>& done)
 {
@@ -25,7 +24,7 @@ void runToneJobs (const std::vector<int>& tones, int threads, double sampleRate,
     {
         auto& job = jobs[next];
         job.processor = std::make_unique<HarmosineProcessor> (juce::File());
-        applyToneRig (*job.processor, tones[next]);
+        setTone (*job.processor, tones[next]);
         job.processor->prepareToPlay (sampleRate, blockSize);
         job.worker = std::thread ([&, k = next]
         {

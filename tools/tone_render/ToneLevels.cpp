@@ -45,9 +45,7 @@ juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, co
 MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
 {
     const int tone = processor.currentTone.load();
-    const auto& record = toneRecord (tone);
-    const auto reference = profileCurveFromJson (juce::JSON::parse (juce::String::fromUTF8 (record.profileJson,
-                                                                                            record.profileJsonSize)));
+    const auto reference = processor.getReferenceCurve();
     const auto settings = toneSettings (processor);
     const auto live = correctedLiveCurve (analyseProfileCurve (rendered, processor.sampleRate, rendered.getNumSamples(),
                                                                "Your guitar"),
@@ -63,12 +61,27 @@ MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juc
 
 ToneLevels measureToneLevels (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
 {
-    const auto settings = toneSettings (processor);
+    const auto selected = toneSettings (processor);
+    // The trims are the tone's own; the additive double's extra level is its safety's to take back.
+    auto settings = selected;
+    settings.doublerAdditive = false;
     ToneLevels levels;
     levels.referenceMatch = referenceMatchTable (processor, rendered);
     levels.rawTrimDb = processor.measureCaptureLevel (rendered, settings, MatchEqTable {}, false, &levels.rawHeadroomDb);
     levels.matchedTrimDb = processor.measureCaptureLevel (rendered, settings, levels.referenceMatch, true,
                                                           &levels.matchedHeadroomDb);
+    if (selected.doublerAdditive)
+    {
+        const auto read = [&] (const RigSettings& s)
+        {
+            return readCaptureLevel (rendered, processor.sampleRate, processor.blockSize, s, MatchEqTable {}, false,
+                                     [] { return false; });
+        };
+        const auto doubled = read (selected), plain = read (settings);
+        levels.additiveDouble = true;
+        levels.doubleSafetyDb = doubled && plain ? std::min (0.0f, plain->levelDb - doubled->levelDb)
+                                                 : std::numeric_limits<float>::quiet_NaN();
+    }
     return levels;
 }
 

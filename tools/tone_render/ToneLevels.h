@@ -19,14 +19,18 @@ struct ToneLevels
     float rawTrimDb = 0.0f, matchedTrimDb = 0.0f; // NaN when the render cannot be measured
     float rawHeadroomDb = 0.0f, matchedHeadroomDb = 0.0f;
     MatchEqTable referenceMatch;
+    // For a tone selected with an additive double: the level the double adds, taken back
+    // (the trims above are measured without it); 0 otherwise.
+    bool additiveDouble = false;
+    float doubleSafetyDb = 0.0f;
 };
 
 // The one place the level tables render through the rig: the performance as a learn capture,
 // through the processor's offline amp section for its current tone and rig.
 juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance);
 
-// The match that learning the render would design against the current tone's reference
-// profile (flat when either curve is unusable).
+// The match that learning the render would design against the reference profile the
+// processor holds for its tone (flat when either curve is unusable).
 MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered);
 
 // Measures a render of the processor's current tone.
