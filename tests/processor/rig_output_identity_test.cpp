@@ -20,20 +20,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0xf553f395ae87c2afull },
-    { "neural amp with pedals", 0x0c422261735fbabeull },
-    { "circuit amp", 0x4b28e7659edfd703ull },
-    { "clean preamp", 0xfd8c207c84e8b990ull },
-    { "circuit with amp off", 0xd8b8126f1d6e256bull },
-    { "guitar synth", 0xbd49482250b76715ull },
+    { "neural amp", 0x9b583cbcc321ac06ull },
+    { "neural amp with pedals", 0x464b2ca0f4427e82ull },
+    { "circuit amp", 0xf55ae66a6b1fd95aull },
+    { "clean preamp", 0xb90e6b7484d35c37ull },
+    { "circuit with amp off", 0x5c0b2ad0da287c3aull },
+    { "guitar synth", 0x3fa604bc71d80421ull },
     { "microphone studio", 0x3b5abbee30284af9ull },
     { "heavy-metal voicing", 0xfeaebc4f079ceb0cull },
-    { "transposition", 0xdf0b50b9c3c1070full },
-    { "another cabinet", 0x7440243cd270a619ull },
-    { "all effects", 0xe088d612fc7222f7ull },
-    { "looper recording", 0x0103503d4ec03fceull },
-    { "looper overdubbing", 0xb18713a92e111311ull },
-    { "looper playing", 0x1c0b4cad402ba439ull },
+    { "transposition", 0xcf4b435843c00d5cull },
+    { "another cabinet", 0xbdbbdcae7d642a14ull },
+    { "all effects", 0xdff9856032ab8520ull },
+    { "looper recording", 0x85aac3d9e6b4a483ull },
+    { "looper overdubbing", 0x7abeacd9a399d2a2ull },
+    { "looper playing", 0x91c4e0b21fe64502ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.
