@@ -154,17 +154,17 @@ void HarmosineProcessor::toggleLearn()
     if (state != 0)
         return;
 
+    // Cleared before the arm, or the audio thread would drop the new capture at once.
     cancelLearningRequested.exchange (false);
+    // The analysis thread may take state 0 for a re-design meanwhile; then this press is lost,
+    // and the match it re-designs keeps its curve and progress.
+    if (! compareAndSwap (learnState, 0, 1))
+        return;
     learnProgress.exchange (0.0f);
     capturedSamples.exchange (0);
-    {
-        const juce::ScopedLock lock (processorLock);
-        liveCurve = ProfileCurve();
-    }
-    // The analysis thread may take state 0 for a re-design meanwhile; then this press is lost
-    // rather than the re-design's state.
-    if (compareAndSwap (learnState, 0, 1))
-        setStatusText (listeningText);
+    const juce::ScopedLock lock (processorLock);
+    liveCurve = ProfileCurve();
+    setStatusText (listeningText);
 }
 
 void HarmosineProcessor::cancelLearning()
