@@ -50,6 +50,8 @@ public:
     int getLatencySamples() const noexcept;
 
     const RigChain& getChain() const noexcept { return *chain; }
+    double getSampleRate() const noexcept { return chain->getSampleRate(); }
+    int getBlockSize() const noexcept { return blockSize; }
 
 private:
     enum class Road { synth, neural, clean, circuit };

@@ -93,6 +93,7 @@ juce::Result HarmosineProcessor::loadPreset (const juce::File& file)
         }
 
     ampVoice.exchange ((int) voice);
+    const CommandWrites::Scope ownWrites (commandWrites);
     applyParameterObject (juce::var (complete.get()));
     ++calibrationCounter;
     const auto loaded = createSoundSnapshot();

@@ -38,6 +38,7 @@ bool HarmosineProcessor::setAmpMode (bool on)
 {
     if (learnState.load() != 0)
         return false;
+    const CommandWrites::Scope ownWrites (commandWrites);
     if (on == ampMode.load())
         return true;
 
@@ -98,6 +99,7 @@ void HarmosineProcessor::setAmpVoice (int voice)
 {
     if (! ampMode.load() || learnState.load() != 0)
         return;
+    const CommandWrites::Scope ownWrites (commandWrites);
     const int v = juce::jlimit (0, 4, voice);
     ampVoice.exchange (v);
 
@@ -125,6 +127,7 @@ void HarmosineProcessor::selectAmpModel (int model)
 {
     if (learnState.load() != 0)
         return;
+    const CommandWrites::Scope ownWrites (commandWrites);
     auto* amp = parameters.getParameter ("amp");
     const bool heavyMetal = model == heavyMetalModel;
     const float normalised = amp->convertTo0to1 ((float) (heavyMetal ? 3 : model));
@@ -144,6 +147,7 @@ void HarmosineProcessor::swapPedalSlots (int a, int b)
 {
     if (! ampMode.load() || learnState.load() != 0 || a < 0 || a > 11 || b < 0 || b > 11 || a == b)
         return;
+    const CommandWrites::Scope ownWrites (commandWrites);
     for (const char* field : { "Type", "On", "Drive", "Level", "Tone", "Tight", "Compression", "Attack", "Position" })
     {
         auto* first = parameters.getParameter (pedalSlotParameterId (a, field));

@@ -96,12 +96,17 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // Mode and tone are read once: the whole block plays one of each.
     const bool songMode = ! ampMode.load();
     const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());
+    const auto snapshot = [&] (RigSettings& s, int toneIndex)
+    {
+        captureRigSettings (s, songMode, toneIndex);
+        s.hostBpm = tempo;
+        if (getTotalNumOutputChannels() == 1)
+            s.mode = 0;
+        s.heavyMetal = ! songMode && s.amp == 3 && ampVoice.load() == 4;
+    };
+    commandWrites.beforeSnapshot();
     RigSettings settings;
-    captureRigSettings (settings, songMode, tone);
-    settings.hostBpm = tempo;
-    if (getTotalNumOutputChannels() == 1)
-        settings.mode = 0;
-    settings.heavyMetal = ! songMode && settings.amp == 3 && ampVoice.load() == 4;
+    snapshot (settings, tone);
 
     const double signature = toneControlsSignature (settings);
     if (changed (signature, currentSignature))
@@ -110,14 +115,19 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         matchValid.exchange (false);
         levelsValid.exchange (false);
         ++calibrationCounter;
-        if (! applyCachedRequested.load())
+        // A command reports its own outcome; the notice is for the player's own changes.
+        if (! commandWrites.ownWrites())
             controlsChangedNotice.exchange (true);
     }
 
     if (applyCachedRequested.exchange (false) && songMode && cachedPerformanceAvailable.load() && learnState.load() == 0)
     {
-        cachedPerformanceSettings = settings;
-        captureTone = tone;
+        // The tone selection may have finished writing after this block's snapshot: the
+        // cached performance is rendered with the rig as it stands now.
+        const int chosenTone = juce::jlimit (0, toneCount - 1, currentTone.load());
+        snapshot (cachedPerformanceSettings, chosenTone);
+        currentSignature = toneControlsSignature (cachedPerformanceSettings);
+        captureTone = chosenTone;
         captureCounter = calibrationCounter.load();
         cancelLearningRequested.exchange (false);
         moveLearnState (0, 5);
@@ -131,8 +141,10 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
             peak = std::max (peak, buffer.getMagnitude (channel, 0, numSamples));
     inputPeak.exchange (peak);
 
-    if (learnState.load() == 1)
+    // The message thread may cancel an arm at any moment: whichever swap comes first wins.
+    if (moveLearnState (1, 2))
     {
+        // The capture position is the audio thread's alone: every capture starts it here.
         capturePosition = 0;
         capturedSamples.exchange (0);
         inputClipped = false;
@@ -147,7 +159,6 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         learnProgress.exchange (0.0f);
         cachedPerformanceAvailable.exchange (false);
         matchValid.exchange (false);
-        moveLearnState (1, 2);
     }
     if (learnState.load() == 2
         && (cancelLearningRequested.load() || changed (signature, captureSignature) || calibrationCounter.load() != captureCounter)

@@ -132,10 +132,11 @@ float captureTrimDb (const CaptureLevelReading& reading, ToneLevelFamily family,
 }
 
 float HarmosineProcessor::measureCaptureLevel (const juce::AudioBuffer<float>& capture, const RigSettings& settings,
-                                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb) const
+                                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb,
+                                               const std::function<bool()>& shouldStop) const
 {
     const auto reading = readCaptureLevel (capture, sampleRate, blockSize, settings, matchTable, matchActive,
-                                           [this] { return threadShouldExit(); });
+                                           [this, &shouldStop] { return threadShouldExit() || (shouldStop && shouldStop()); });
     if (! reading)
         return std::numeric_limits<float>::quiet_NaN();
     const int tone = juce::jlimit (0, toneCount - 1, currentTone.load());

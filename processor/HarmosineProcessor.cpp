@@ -31,7 +31,6 @@ HarmosineProcessor::HarmosineProcessor (const juce::File& favoritesFile)
         statusText = "Crazy Locomotive loaded. Neural rig ready; play once to calibrate.";
     }
     engine = std::make_unique<RigEngine>();
-    offlineEngine = std::make_unique<RigEngine>();
     chooseDefaultTone();
     startThread();
     // The level tables are parsed here, once, so the audio thread only ever reads them.
@@ -62,22 +61,6 @@ bool HarmosineProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
     const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
     { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
     return monoOrStereo (input) && monoOrStereo (output);
-}
-
-//==============================================================================
-void HarmosineProcessor::run()
-{
-    int previousLearnState = learnState.load();
-    while (! threadShouldExit())
-    {
-        // The audio thread only hands the job over; its status text is published here,
-        // because setting it takes the processor lock and allocates.
-        const int state = learnState.load();
-        if (state == 5 && previousLearnState != 5)
-            setStatusText ("Applying your cached performance to this tone...");
-        previousLearnState = state;
-        wait (state == 2 ? 15 : 20);
-    }
 }
 
 //==============================================================================

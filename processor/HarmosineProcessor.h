@@ -9,6 +9,7 @@
 #include "library/FavoritesStore.h"
 #include "library/ToneTable.h"
 #include "processor/LevelCalibration.h"
+#include "processor/Learning.h"
 #include "processor/Looper.h"
 #include "processor/RigParameters.h"
 #include "processor/ToneSelection.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one audio-processor object: owns the parameters, the engine and the analysis
 // state, and is also the analysis thread. Commands run on the message thread and
@@ -99,11 +101,25 @@ public:
     float calibratedOutputTrimDb() const noexcept;
     float calibratedOutputTrimDb (bool songMode, int tone) const noexcept; // for a block's one read of both
     float measureCaptureLevel (const juce::AudioBuffer<float>& renderedCapture, const RigSettings& settings,
-                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr) const;
-    // A capture of the routed dry input through a private copy of the amp section with the
-    // tone's built-in transposition: no post effects (OfflineRender.cpp, analysis thread).
-    juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, const RigSettings& settings,
-                                                   int tone);
+                               const MatchEqTable& matchTable, bool matchActive, float* headroomDb = nullptr,
+                               const std::function<bool()>& shouldStop = {}) const;
+    // The first sampleCount samples of a capture of the routed dry input through a private rig's
+    // amp section with the tone's built-in transposition, no post effects (OfflineRender.cpp).
+    // Empty when the thread is asked to exit or shouldStop answers true (asked once a block).
+    juce::AudioBuffer<float> renderCaptureOffline (const juce::AudioBuffer<float>& capture, int sampleCount,
+                                                   const RigSettings& settings, int tone,
+                                                   const std::function<bool()>& shouldStop = {}) const;
+
+    // "Learn my guitar" (Learning.cpp), message thread: the Learn button (arms a capture or ends
+    // it), the cancel button, and clearing the session calibration, each with its status text.
+    // resetLearning drops every learn result and running work without a status text.
+    void toggleLearn();
+    void cancelLearning();
+    void clearCalibration();
+    void resetLearning();
+    LearnDisplay getLearnDisplay() const;
+    std::atomic<int> lastMatchStyle { -1 }; // style of the published match, -1 before any
+    CommandWrites commandWrites;            // held by a command while it writes parameters
 
     // Approved proposal sounds (AuditionProposals.cpp), message thread.
     bool isAuditionProposalApplicable (int index) const;
@@ -194,6 +210,22 @@ private:
     // the message thread made meanwhile (a cancel, a new arm) is never overwritten.
     bool moveLearnState (int from, int to) noexcept;
 
+    // The analysis thread's passes (Learning.cpp); work that shouldStop ends is not published.
+    void redesignForMatchStyle();
+    void showControlsChangedNotice();
+    void previewCapture();
+    void analyseFinishedCapture (bool cached);
+    ProfileCurve analyseCapture (const RigSettings& settings, int tone, juce::AudioBuffer<float>* renderedOut,
+                                 const std::function<bool()>& shouldStop);
+    std::optional<LevelMeasurements> measureLevels (const juce::AudioBuffer<float>& rendered, const RigSettings& settings,
+                                                    const MatchEqTable& table, const std::function<bool()>& shouldStop) const;
+    void publishMatchTable (const MatchEqTable& table) noexcept;
+    void publishLevels (const LevelMeasurements& levels) noexcept;
+    LivePreview livePreview;
+    // The offline render's own rig (OfflineRender.cpp): analysis thread, or a tool's one thread.
+    mutable std::unique_ptr<RigEngine> offlineEngine;
+    const std::atomic<float>* matchStyleValue = parameters.getRawParameterValue ("matchStyle"); // looked up once: idle passes allocate nothing
+
     // Per-tone facts the block snapshot needs, worked out once instead of walking the
     // resource index on the audio thread.
     struct ToneFacts
@@ -209,7 +241,7 @@ private:
     RigParameters rigParameters;
     std::array<ToneFacts, toneCount> toneFacts;
 
-    std::unique_ptr<RigEngine> engine, offlineEngine; // the live rig, and the capture render's
+    std::unique_ptr<RigEngine> engine; // the live rig
     bool rigPrepared = false;          // set by a usable prepare; never changes while a block runs
     // Written by the audio thread while the editor copies from it: every sample is atomic.
     std::array<std::atomic<float>, inputRingSize> inputRing {};

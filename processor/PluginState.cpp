@@ -171,6 +171,7 @@ void HarmosineProcessor::restoreSessionControls (const juce::var& storedParamete
 
 void HarmosineProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const CommandWrites::Scope ownWrites (commandWrites);
     levelsValid.exchange (false);
     const auto state = storedJson::parse (data, (size_t) juce::jmax (0, sizeInBytes));
     const auto storedParameters = propertyOf (state, "parameters");
@@ -185,11 +186,7 @@ void HarmosineProcessor::setStateInformation (const void* data, int sizeInBytes)
             ampSound = juce::var();
         }
         ampMode.exchange (false);
-        cancelLearningRequested.exchange (true);
-        cachedPerformanceAvailable.exchange (false);
-        matchValid.exchange (false);
-        learnState.exchange (0);
-        learnProgress.exchange (0.0f);
+        resetLearning();
         chooseDefaultTone();
         metronomeResetRequested.exchange (true);
         return;
@@ -223,19 +220,7 @@ void HarmosineProcessor::setStateInformation (const void* data, int sizeInBytes)
     installProfileCurve (parseToneProfile (tone));
 
     // Learning starts afresh; the audio thread rewinds the capture itself when one is armed.
-    cancelLearningRequested.exchange (true);
-    matchValid.exchange (false);
-    cachedPerformanceAvailable.exchange (false);
-    learnState.exchange (0);
-    learnProgress.exchange (0.0f);
-    capturedSamples.exchange (0);
-    for (auto& row : matchTable)
-        for (auto& gain : row)
-            gain.exchange (0.0f);
-    {
-        const juce::ScopedLock lock (processorLock);
-        liveCurve = ProfileCurve();
-    }
+    resetLearning();
 
     if (inAmpStudio)
     {

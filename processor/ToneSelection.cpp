@@ -230,6 +230,7 @@ void HarmosineProcessor::selectTone (int tone)
 {
     if (learnState.load() != 0 || ampMode.load())
         return;
+    const CommandWrites::Scope ownWrites (commandWrites);
 
     tone = juce::jlimit (0, toneCount - 1, tone);
     auto resourceId = toneResourceId (tone);

@@ -1,10 +1,7 @@
 #include "engine/analysis/ProfileAnalyser.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -14,18 +11,21 @@ constexpr int hopLength = 2048;
 constexpr int highestBin = frameLength / 2;
 constexpr int minimumFrames = 8;
 constexpr int bandsPerFrame = 2 * profileBandCount; // left bands, then right bands
+} // namespace
 
-struct BinRange
+ProfileFrameAnalyser::ProfileFrameAnalyser (double sampleRate)
+    : usable (sampleRate >= 22050.0), // NaN rates refused too
+      fft (fftOrder),
+      work ((size_t) (2 * frameLength)),
+      window ((size_t) frameLength),
+      ranges ((size_t) profileBandCount)
 {
-    int lo, hi;
-};
+    for (int j = 0; j < frameLength; ++j)
+        window[(size_t) j] = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * j / frameLength));
 
-// Third-octave bin range of every profile band.
-std::vector<BinRange> bandBinRanges (double sampleRate)
-{
+    // Third-octave bin range of every profile band.
     const double sixthOctave = std::pow (2.0, 1.0 / 6.0);
-    const double binsPerHz = frameLength / sampleRate;
-    std::vector<BinRange> ranges ((size_t) profileBandCount);
+    const double binsPerHz = usable ? frameLength / sampleRate : 0.0;
     for (int i = 0; i < profileBandCount; ++i)
     {
         const double f = profileBandCentreHz (i);
@@ -33,37 +33,27 @@ std::vector<BinRange> bandBinRanges (double sampleRate)
         const int hi = juce::jlimit (lo, highestBin, (int) std::floor (f * sixthOctave * binsPerHz));
         ranges[(size_t) i] = { lo, hi };
     }
-    return ranges;
 }
-} // namespace
 
-ProfileCurve analyseProfileCurve (const juce::AudioBuffer<float>& buffer, double sampleRate, int sampleCount,
-                                  const juce::String& name)
+void ProfileFrameAnalyser::reset() noexcept
 {
-    ProfileCurve curve;
-    curve.name = name;
-    const int n = std::min (buffer.getNumSamples(), sampleCount);
-    if (! (sampleRate >= 22050.0) || n < frameLength || buffer.getNumChannels() < 1) // NaN rates refused too
-        return curve;
+    bandPowers.clear();
+    energies.clear();
+}
 
-    juce::dsp::FFT fft (fftOrder);
-    std::vector<float> work ((size_t) (2 * frameLength));
-    std::vector<float> window ((size_t) frameLength);
-    for (int j = 0; j < frameLength; ++j)
-        window[(size_t) j] = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * j / frameLength));
-    const auto ranges = bandBinRanges (sampleRate);
+void ProfileFrameAnalyser::addFrames (const juce::AudioBuffer<float>& buffer, int sampleCount)
+{
+    const int n = std::min (buffer.getNumSamples(), sampleCount);
+    if (! usable || n < frameLength || buffer.getNumChannels() < 1)
+        return;
 
     const int frameCount = (n - frameLength) / hopLength + 1;
-    std::vector<float> bandPowers ((size_t) frameCount * bandsPerFrame);
-    std::vector<double> energies ((size_t) frameCount);
     const float* channels[2] = { buffer.getReadPointer (0),
                                  buffer.getReadPointer (buffer.getNumChannels() > 1 ? 1 : 0) };
-
-    // Pass 1: every frame's band powers and energy; the gate needs the loudest frame first.
-    for (int frame = 0; frame < frameCount; ++frame)
+    for (int frame = getFrameCount(); frame < frameCount; ++frame)
     {
         double energy = 0.0;
-        float* powers = bandPowers.data() + (size_t) frame * bandsPerFrame;
+        float powers[bandsPerFrame];
         for (int ch = 0; ch < 2; ++ch)
         {
             const float* in = channels[ch] + (size_t) frame * hopLength;
@@ -85,22 +75,32 @@ ProfileCurve analyseProfileCurve (const juce::AudioBuffer<float>& buffer, double
                 powers[ch * profileBandCount + i] = (float) (sum / (hi - lo + 1));
             }
         }
-        energies[(size_t) frame] = energy / (2.0 * frameLength);
+        bandPowers.insert (bandPowers.end(), powers, powers + bandsPerFrame);
+        energies.push_back (energy / (2.0 * frameLength));
     }
+}
 
+ProfileCurve ProfileFrameAnalyser::curve (const juce::String& name) const
+{
+    ProfileCurve curve;
+    curve.name = name;
+    if (energies.empty())
+        return curve;
+
+    // The gate needs the loudest frame first, so the frames are kept until here.
     const double loudest = *std::max_element (energies.begin(), energies.end());
     if (loudest < 1e-8)
         return curve;
 
-    // Pass 2: average the frames within 35 dB of the loudest.
+    // Average the frames within 35 dB of the loudest.
     const double gate = std::max (std::pow (10.0, -3.5) * loudest, 1e-9);
     std::vector<double> sums ((size_t) ProfileCurve::rowCount * profileBandCount, 0.0);
-    for (int frame = 0; frame < frameCount; ++frame)
+    for (size_t frame = 0; frame < energies.size(); ++frame)
     {
-        if (energies[(size_t) frame] < gate)
+        if (energies[frame] < gate)
             continue;
         ++curve.framesUsed;
-        const float* powers = bandPowers.data() + (size_t) frame * bandsPerFrame;
+        const float* powers = bandPowers.data() + frame * bandsPerFrame;
         for (int i = 0; i < profileBandCount; ++i)
         {
             const double l = powers[i], r = powers[profileBandCount + i];
@@ -118,4 +118,12 @@ ProfileCurve analyseProfileCurve (const juce::AudioBuffer<float>& buffer, double
     removeRowMeans (curve);
     curve.valid = true;
     return curve;
+}
+
+ProfileCurve analyseProfileCurve (const juce::AudioBuffer<float>& buffer, double sampleRate, int sampleCount,
+                                  const juce::String& name)
+{
+    ProfileFrameAnalyser analyser (sampleRate);
+    analyser.addFrames (buffer, sampleCount);
+    return analyser.curve (name);
 }

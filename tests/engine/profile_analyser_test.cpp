@@ -156,3 +156,39 @@ TEST (ProfileAnalyser, SineLandsInTheBandOfItsFrequency)
         EXPECT_GT (curve.linked[(size_t) loudest], 20.0f) << hz; // far above the mean
     }
 }
+
+TEST (ProfileAnalyser, AGrowingRecordingAnalysedInStepsEqualsOneFullAnalysis)
+{
+    // Quiet noise, then a loud passage late in the recording: the gate moves as frames arrive.
+    auto b = noiseBuffer (2, 150000, 0.002f, 7);
+    writeSine (b, 90000, 120000, 440.0, 0.6);
+    for (int i = 120000; i < 150000; ++i)
+        b.setSample (1, i, 0.3f * b.getSample (1, i) / 0.002f);
+
+    ProfileFrameAnalyser analyser (fs);
+    // Steps off the hop grid, some shorter than a hop, some of many frames.
+    const int counts[] = { 5000, 8192, 9000, 10239, 10240, 30001, 30002, 64000, 90001, 121000, 149999, 150000 };
+    for (const int count : counts)
+    {
+        analyser.addFrames (b, count);
+        const auto stepped = analyser.curve ("Live input");
+        const auto full = analyseProfileCurve (b, fs, count, "Live input");
+        ASSERT_EQ (stepped.valid, full.valid) << count;
+        EXPECT_EQ (stepped.framesUsed, full.framesUsed) << count;
+        EXPECT_EQ (analyser.getFrameCount(), count < 8192 ? 0 : (count - 8192) / 2048 + 1) << count;
+        for (int r = 0; r < ProfileCurve::rowCount; ++r)
+            EXPECT_EQ (stepped.row (r), full.row (r)) << "row " << r << " at " << count;
+    }
+
+    // After a reset the next recording starts over at its own first sample.
+    const auto other = noiseBuffer (1, 40000, 0.4f, 9);
+    analyser.reset();
+    analyser.addFrames (other, 20000);
+    analyser.addFrames (other, 40000);
+    const auto restarted = analyser.curve ("Live input");
+    const auto otherFull = analyseProfileCurve (other, fs, 40000, "Live input");
+    ASSERT_TRUE (restarted.valid);
+    EXPECT_EQ (restarted.framesUsed, otherFull.framesUsed);
+    EXPECT_EQ (restarted.linked, otherFull.linked);
+    EXPECT_EQ (restarted.right, otherFull.right);
+}

@@ -159,7 +159,7 @@ TEST_F (PluginState, RestoreResetsLearning)
     const auto saved = stateText (*processor);
     processor->matchValid.exchange (true);
     processor->cachedPerformanceAvailable.exchange (true);
-    processor->learnState.exchange (3);
+    processor->learnState.exchange (1); // armed: a state the analysis thread would not take over meanwhile
     processor->learnProgress.exchange (0.5f);
     processor->matchTable[0][5].exchange (4.0f);
     restore (*processor, saved);

@@ -97,6 +97,7 @@ TEST_F (ProcessorFixture, RandomParametersAndBlockSizesForMinutesStayFiniteAndWi
     resetToDefaultTone (*processor);
     const auto recovered = playNoteAfterSilence (*processor, 10);
     auto fresh = std::make_unique<HarmosineProcessor> (juce::File());
+    resetToDefaultTone (*fresh); // a fresh processor starts on the first listed tone's rig
     fresh->setPlayConfigDetails (2, 2, 48000.0, 512);
     fresh->prepareToPlay (48000.0, 512);
     const auto expected = playNoteAfterSilence (*fresh, 10);

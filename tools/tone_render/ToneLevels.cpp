@@ -38,7 +38,8 @@ juce::AudioBuffer<float> makeLevelPerformance()
 
 juce::AudioBuffer<float> renderToneThroughRig (HarmosineProcessor& processor, const juce::AudioBuffer<float>& performance)
 {
-    return processor.renderCaptureOffline (performance, toneSettings (processor), processor.currentTone.load());
+    return processor.renderCaptureOffline (performance, performance.getNumSamples(), toneSettings (processor),
+                                        processor.currentTone.load());
 }
 
 MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
