@@ -15,33 +15,10 @@ namespace
 {
 constexpr const char* expiredText = "Your session expired. Sign in again.";
 
-class ConnectionTest : public ::testing::Test
+class ConnectionTest : public StandInServiceTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestHome::get();
-        service = std::make_unique<StandInService>();
-    }
-
-    static void TearDownTestSuite() { service = nullptr; }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (service->isUp());
-        service->control ("{\"reset\": true}");
-        useService (service->origin());
-        home().chooseBrowser ("curl");
-    }
-
-    void TearDown() override { home().closeBrowsers(); }
-
     static const TestHome& home() { return TestHome::get(); }
-
-    static void useService (const juce::String& base)
-    {
-        home().writeSettings (base, StandInService::clientId, service->authorizationEndpoint());
-    }
 
     static auto idle() { return [] (const Connection::Status& s) { return ! s.busy; }; }
 
@@ -69,11 +46,7 @@ protected:
         const auto me = service->requestsTo ("/v1/me");
         return me.isEmpty() ? juce::String() : bearerOf (me.getFirst());
     }
-
-    static std::unique_ptr<StandInService> service;
 };
-
-std::unique_ptr<StandInService> ConnectionTest::service;
 } // namespace
 
 TEST_F (ConnectionTest, ServiceCheck)

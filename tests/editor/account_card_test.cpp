@@ -15,35 +15,21 @@ namespace
 const juce::Colour labelText { 0xffedf1f3 };
 const juce::Colour connectedHeading { 0xff68d7c8 };
 
-class AccountCardTest : public ::testing::Test
+class AccountCardTest : public StandInServiceTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestHome::get();
-        service = std::make_unique<StandInService>();
-    }
-
-    static void TearDownTestSuite() { service = nullptr; }
-
     void SetUp() override
     {
-        ASSERT_TRUE (service->isUp());
-        service->control ("{\"reset\": true}");
-        useService (service->origin());
-        TestHome::get().chooseBrowser ("curl");
+        StandInServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         editor = std::make_unique<HarmosineEditor> (processor);
     }
 
     void TearDown() override
     {
         editor = nullptr;
-        TestHome::get().closeBrowsers();
-    }
-
-    static void useService (const juce::String& base)
-    {
-        TestHome::get().writeSettings (base, StandInService::clientId, service->authorizationEndpoint());
+        StandInServiceTest::TearDown();
     }
 
     static void click (juce::Button& button)
@@ -116,13 +102,10 @@ protected:
     static constexpr const char* pendingText = "Finish signing in in your browser.";
     static constexpr const char* email = "player@example.com";
 
-    static std::unique_ptr<StandInService> service;
     juce::ScopedJuceInitialiser_GUI gui;
     HarmosineProcessor processor;
     std::unique_ptr<HarmosineEditor> editor;
 };
-
-std::unique_ptr<StandInService> AccountCardTest::service;
 } // namespace
 
 TEST_F (AccountCardTest, OpeningTheCardChecksTheServiceAndColoursTheHeading)

@@ -3,6 +3,7 @@
 #include "cloud/Connection.h"
 #include "e2e/support/ChildProcessGroup.h"
 
+#include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -74,6 +75,37 @@ private:
     juce::File folder;
     std::unique_ptr<ChildProcessGroup> process;
     int port = 0;
+};
+
+// A suite sharing one stand-in service: each test starts with it reset, the settings file
+// pointing at it and curl as the browser.
+class StandInServiceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TestHome::get();
+        service = std::make_unique<StandInService>();
+    }
+
+    static void TearDownTestSuite() { service = nullptr; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (service->isUp());
+        service->control ("{\"reset\": true}");
+        useService (service->origin());
+        TestHome::get().chooseBrowser ("curl");
+    }
+
+    void TearDown() override { TestHome::get().closeBrowsers(); }
+
+    static void useService (const juce::String& base)
+    {
+        TestHome::get().writeSettings (base, StandInService::clientId, service->authorizationEndpoint());
+    }
+
+    static inline std::unique_ptr<StandInService> service;
 };
 
 // Runs the message loop (the browser is opened from it) until the status satisfies the
