@@ -14,6 +14,7 @@
 // no mix colour: what a player's capture of that guitar would look like, to compare with.
 
 #include "engine/analysis/ProfileAnalyser.h"
+#include "library/AtomicTextFile.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
 #include "tools/tone_render/ReferencePerformance.h"
@@ -200,7 +201,7 @@ int main (int argc, char** argv)
     text << "}\n}\n";
     if (failed)
         return 1;
-    if (! outputFile.replaceWithText (text, false, false, "\n"))
+    if (! replaceFileWithTextAtomically (outputFile, text, "\n"))
     {
         std::cerr << "render_profiles: cannot write " << outputFile.getFullPathName() << "\n";
         return 1;

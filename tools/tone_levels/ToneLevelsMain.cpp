@@ -12,6 +12,7 @@
 //   build/tools/tone_levels/vev_tone_levels --check
 // An optional last argument sets the number of render threads (default and maximum 8).
 
+#include "library/AtomicTextFile.h"
 #include "library/ToneTable.h"
 #include "processor/HarmosineProcessor.h"
 #include "tools/tone_render/ToneJobs.h"
@@ -82,7 +83,7 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
     text << "\n}\n}\n";
     if (failed)
         return 1;
-    if (! outputFile.replaceWithText (text, false, false, "\n"))
+    if (! replaceFileWithTextAtomically (outputFile, text, "\n"))
     {
         std::cerr << "tone_levels: cannot write " << outputFile.getFullPathName() << "\n";
         return 1;
