@@ -25,6 +25,9 @@ int main (int argc, char* argv[])
         std::cerr << "usage: vev_screenshots OUTPUT_FOLDER\n";
         return 2;
     }
+    // Started as the standalone application starts the framework, which then installs its X
+    // error handlers before the preset dialogs go on the desktop.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI gui;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     folder.createDirectory();
