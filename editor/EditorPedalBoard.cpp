@@ -308,8 +308,14 @@ void HarmosineEditor::paintPedalBoard (juce::Graphics& g)
             state = on ? "On" : "Bypassed";
             const auto face = pedalFaceBounds (p);
             juce::DropShadow (juce::Colours::black.withAlpha (0.5f), 9, { 3, 5 }).drawForRectangle (g, face.reduced (6));
+            // Scaled once to the pixels it covers, not every frame.
+            const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            const int pw = juce::roundToInt ((float) face.getWidth() * scale), ph = juce::roundToInt ((float) face.getHeight() * scale);
+            auto& picture = scaledPedalFaces[(size_t) juce::jlimit (1, 7, t) - 1];
+            if (picture.getWidth() != pw || picture.getHeight() != ph)
+                picture = embeddedImage (pedalFaces[juce::jlimit (1, 7, t) - 1]).rescaled (pw, ph, juce::Graphics::highResamplingQuality);
             g.setOpacity (on ? 1.0f : 0.5f);
-            g.drawImage (embeddedImage (pedalFaces[juce::jlimit (1, 7, t) - 1]), face.toFloat());
+            g.drawImage (picture, face.toFloat());
             g.setOpacity (1.0f);
 
             if (const int m = slot.boundKnobs; m > 0)

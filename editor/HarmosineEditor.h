@@ -223,6 +223,7 @@ public:
     juce::Rectangle<int> pedalFaceBounds (int position) const;
     // The board's panels, pedal pictures, knob captions and lamps, in content coordinates.
     void paintPedalBoard (juce::Graphics&);
+    std::array<juce::Image, 7> scaledPedalFaces; // each picture at the size it was last drawn
 
     // Amp presets (EditorPresets.cpp): the preset box lists the default folder's files.
     juce::Array<juce::File> presetFiles;
