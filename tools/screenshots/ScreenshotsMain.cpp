@@ -1,6 +1,6 @@
 // Renders the editor at its design size (and the window at its scaled size) into PNG files:
 // the song mode's two pages, every amp-studio section, each floating card and the account
-// card in each of its states.
+// card in each of its states, the whole pedal board, the tuner on a note and the preset dialogs.
 #include "editor/HarmosineWindow.h"
 #include "processor/ParameterLayout.h"
 
