@@ -92,6 +92,14 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
             fillTextured (g, plate, makeRubberTread ((int) tread.getWidth() + 1, (int) tread.getHeight() + 1,
                                                      juce::Colour (0xff2a2b2c), seed, 11.0f), tread.getTopLeft());
             bevel (g, plate, 2.0f, juce::Colours::white.withAlpha (0.25f), juce::Colours::black.withAlpha (0.8f));
+            // The treadle rocks on an axle whose nuts show at both sides, on the box's side rails.
+            for (float x : { tread.getX() - 14.0f, tread.getRight() + 14.0f })
+            {
+                const P axle (x, tread.getCentreY());
+                g.setGradientFill (chromeGradient (R (12.0f, tread.getHeight() * 0.8f).withCentre (axle)));
+                g.fillRoundedRectangle (R (12.0f, tread.getHeight() * 0.8f).withCentre (axle), 4.0f);
+                drawScrew (g, axle, 9.0f, 0.4f, juce::Colour (0xffc9ced2));
+            }
             break;
         }
         case Motif::band:
