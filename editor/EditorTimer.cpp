@@ -29,6 +29,7 @@ void HarmosineEditor::timerCallback()
 
     if (accountCard.isVisible())
         accountCard.refresh();
+    sidebar.refresh (false);
 
     if (detectChanges())
         return;
