@@ -21,6 +21,15 @@ SongTitle songTitleParts (const juce::String& displayName)
     return { {}, songBaseName (songDisplayName (displayName)) };
 }
 
+juce::String joinedParts (std::initializer_list<juce::String> parts)
+{
+    juce::StringArray kept;
+    for (const auto& part : parts)
+        if (part.isNotEmpty())
+            kept.add (part);
+    return kept.joinIntoString (" / ");
+}
+
 juce::String toneRole (const juce::String& label)
 {
     const auto l = label.toLowerCase();

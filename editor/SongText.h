@@ -18,6 +18,9 @@ struct SongTitle
 };
 SongTitle songTitleParts (const juce::String& displayName);
 
+// The non-empty parts joined by " / ": with no artist a line reads "Lead / Intro", not " / Lead / Intro".
+juce::String joinedParts (std::initializer_list<juce::String> parts);
+
 // "Acoustic", "Clean", "Lead", "Rhythm" or "Tone", by the words of a section label.
 juce::String toneRole (const juce::String& label);
 juce::Colour toneRoleColour (const juce::String& role);

@@ -311,17 +311,17 @@ void SongBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int, 
         g.setColour (Palette::text);
         g.setFont (editorFont (15.0f, juce::Font::bold));
         g.drawFittedText (title.title, 36, 5, width - 90, 22, juce::Justification::centredLeft, 1);
-        juce::String second = title.artist + " / ";
+        juce::String second;
         if (n <= 1)
         {
             const auto label = sectionLabel (group.front());
             const auto role = toneRole (label);
-            second << role << " / " << label;
+            second = joinedParts ({ title.artist, role, label });
             g.setColour (toneRoleColour (role));
         }
         else
         {
-            second << (int) n << " tones";
+            second = joinedParts ({ title.artist, juce::String ((int) n) + " tones" });
             g.setColour (Palette::textMuted);
         }
         g.setFont (editorFont (12.0f));
@@ -336,7 +336,7 @@ void SongBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int, 
     g.setFont (editorFont (14.0f, juce::Font::bold));
     g.drawFittedText (label, 54, 5, width - 108, 22, juce::Justification::centredLeft, 1);
     g.setFont (editorFont (12.0f));
-    g.drawFittedText (favouritesTab ? title.artist + " / " + title.title + " / " + role : role, 54, 28, width - 108, 18,
+    g.drawFittedText (favouritesTab ? joinedParts ({ title.artist, title.title, role }) : role, 54, 28, width - 108, 18,
                       juce::Justification::centredLeft, 1);
 }
 
