@@ -177,6 +177,19 @@ TEST_F (SongLibrary, TheBrowserRemembersItsViewAndStarsTones)
     EXPECT_EQ (browser->searchBox.getText(), "  " + sectionLabel (tone).toUpperCase() + " ");
     EXPECT_EQ (browser->list.getSelectedRow(), 0);
 
+    // After a tone chosen elsewhere it opens on that tone's song, expanded, its row selected.
+    closeBrowser();
+    int several = 0;
+    while (editor->songGroups[(size_t) several].size() < 2 || editor->songGroups[(size_t) several].front() == tone)
+        ++several;
+    const int chosen = editor->songGroups[(size_t) several].back();
+    editor->chooseTone (chosen);
+    browser = &openBrowser();
+    EXPECT_FALSE (browser->favouritesTab);
+    EXPECT_EQ (browser->searchBox.getText(), "");
+    EXPECT_EQ (browser->list.getSelectedRow(), rowOf (*browser, several, chosen));
+    EXPECT_GE (rowOf (*browser, several, chosen), 0);
+
     // Learning or the amp studio keep it closed.
     closeBrowser();
     processor.learnState.store (1);
