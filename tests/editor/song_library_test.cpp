@@ -161,6 +161,9 @@ TEST_F (SongLibrary, TheBrowserRemembersItsViewAndStarsTones)
     EXPECT_TRUE (storedAsFavourite (tone));
     pump (20);
     EXPECT_EQ (starRow->star.getButtonText(), starText (true)) << "the deferred rebuild";
+    tick();
+    EXPECT_EQ (editor->sidebar.favouritesButton.getProperties()["studioCaption"].toString(), starText (true) + " Favorites  1")
+        << "the sidebar follows at the next tick";
 
     click (browser->favouritesButton);
     ASSERT_EQ (browser->rows.size(), 1u);
