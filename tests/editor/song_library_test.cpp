@@ -173,6 +173,23 @@ TEST_F (SongLibrary, TheBrowserRemembersItsViewAndStarsTones)
     type (browser->searchBox, "  " + sectionLabel (tone).toUpperCase() + " ");
     EXPECT_EQ (browser->rows.size(), 1u) << "trimmed, ignoring case";
 
+    // A song row expands into its tones and a second click collapses it.
+    click (browser->allSongsButton);
+    type (browser->searchBox, {});
+    int several = 0;
+    while (editor->songGroups[(size_t) several].size() < 2 || several == song)
+        ++several;
+    const auto toneRows = [&] { return std::count_if (browser->rows.begin(), browser->rows.end(),
+                                                      [&] (const SongBrowser::Row& r) { return r.song == several && r.tone >= 0; }); };
+    ASSERT_EQ (toneRows(), 0);
+    clickRow (*browser, rowOf (*browser, several, -1));
+    EXPECT_EQ (toneRows(), (long) editor->songGroups[(size_t) several].size());
+    EXPECT_EQ (browser->loadButton.getButtonText(), "Show / hide tones");
+    clickRow (*browser, rowOf (*browser, several, -1));
+    EXPECT_EQ (toneRows(), 0);
+    click (browser->favouritesButton);
+    type (browser->searchBox, "  " + sectionLabel (tone).toUpperCase() + " ");
+
     // Closed and opened again for the same tone, it looks as it was left.
     closeBrowser();
     browser = &openBrowser();
@@ -182,9 +199,6 @@ TEST_F (SongLibrary, TheBrowserRemembersItsViewAndStarsTones)
 
     // After a tone chosen elsewhere it opens on that tone's song, expanded, its row selected.
     closeBrowser();
-    int several = 0;
-    while (editor->songGroups[(size_t) several].size() < 2 || editor->songGroups[(size_t) several].front() == tone)
-        ++several;
     const int chosen = editor->songGroups[(size_t) several].back();
     editor->chooseTone (chosen);
     browser = &openBrowser();
@@ -241,8 +255,19 @@ TEST_F (SongLibrary, TheSidebarListsSongsChoosesTheirToneAndStarsIt)
     EXPECT_FALSE (storedAsFavourite (tone));
     EXPECT_EQ (sidebar.getNumRows(), 0);
 
-    // A search for nothing lists nothing; the tooltip names the song's key.
+    // A search that finds only a later part of a song makes its row choose that part.
     click (sidebar.allTonesButton);
+    int laterSong = 0;
+    while (editor->songGroups[(size_t) laterSong].size() < 2)
+        ++laterSong;
+    const int laterPart = editor->songGroups[(size_t) laterSong].back();
+    type (sidebar.searchBox, editor->songNames[(size_t) laterSong] + " " + sectionLabel (laterPart));
+    ASSERT_EQ (sidebar.getNumRows(), 1);
+    EXPECT_EQ (sidebar.rows[0].tone, laterPart);
+    clickSidebar (0, false);
+    EXPECT_EQ (processor.currentTone.load(), laterPart);
+
+    // A search for nothing lists nothing; the tooltip names the song's key.
     type (sidebar.searchBox, "zzz no such song");
     EXPECT_EQ (sidebar.getNumRows(), 0);
     type (sidebar.searchBox, {});
@@ -253,8 +278,11 @@ TEST_F (SongLibrary, TheSidebarListsSongsChoosesTheirToneAndStarsIt)
     processor.learnState.store (2);
     tick();
     EXPECT_FALSE (sidebar.list.isEnabled());
+    const int before = processor.currentTone.load();
     clickSidebar (other, true);
-    EXPECT_FALSE (processor.isFavoriteTone (tone));
+    clickSidebar (other == 0 ? 1 : 0, false);
+    EXPECT_TRUE (processor.favorites.getKeys().isEmpty());
+    EXPECT_EQ (processor.currentTone.load(), before);
 }
 
 TEST_F (SongLibrary, ARefusedFavouritesWriteShowsTheStoresText)
