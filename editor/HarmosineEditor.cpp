@@ -3,6 +3,7 @@
 #include "editor/EditorImages.h"
 #include "editor/EditorText.h"
 #include "editor/Palette.h"
+#include "editor/SongText.h"
 #include "editor/looks/EditorFont.h"
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
@@ -69,6 +70,10 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     setOpaque (true);
     setWantsKeyboardFocus (true);
 
+    auto songs = buildSongGroups();
+    songNames = std::move (songs.names);
+    songGroups = std::move (songs.tones);
+
     buildLooks();
     buildCards();
     buildPedalBoard();
@@ -100,6 +105,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     processor.getMatchEqDisplay (matchEqDisplay.data());
     cachedAmpMode = processor.ampMode.load();
     resetToAmpSection();
+    sidebar.refresh (true);
     resized();
 
     const int state = processor.learnState.load();
@@ -492,6 +498,9 @@ void HarmosineEditor::refreshAmpChoices()
         ampModelBox.addItem (stripAmpNameSuffix (getAmpModelName (id - 1)), id);
     ampModelBox.addItem ("Heavy Metal", 101);
     ampModelBox.setTooltip ("Choose an amp for your custom rig.");
+    sidebar.rebuildRows (false);
+    sidebar.list.getViewport()->setViewPosition (0, 0);
+    sidebar.refresh (false);
 }
 
 //==============================================================================
@@ -815,6 +824,7 @@ void HarmosineEditor::paint (juce::Graphics& g)
                           : matched ? "Applied EQ correction / boosts and cuts in dB"
                                     : "Target spectrum / relative level",
                           48, 219, 760, 24, juce::Justification::centredLeft, 1);
+        drawMatchDisplay (g, { 80.0f, 279.0f, 1020.0f, 223.0f });
     }
     const char* const headlines[] { nullptr, "Graphic EQ", "Space", nullptr, nullptr, "Pedalboard" };
     if (headlines[section] != nullptr)
@@ -834,6 +844,9 @@ void HarmosineEditor::paint (juce::Graphics& g)
         g.drawFittedText ("SIGNAL FLOW    Guitar / Pedals / Amp / Cabinet / Effects / Output", 40, line + 4, 1080, 24,
                           juce::Justification::centredLeft, 1);
     }
+
+    drawLevelMeter (g, { 28.0f, (float) y0 + 760.0f, 62.0f, 118.0f }, "INPUT", processor.inputPeak.load());
+    drawLevelMeter (g, { 1090.0f, (float) y0 + 760.0f, 62.0f, 118.0f }, "OUTPUT", processor.outputPeak.load());
 
     g.setColour (Palette::text);
     g.setFont (editorFont (13.0f));

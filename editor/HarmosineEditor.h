@@ -9,10 +9,12 @@
 #include "editor/cards/SetupCard.h"
 #include "editor/cards/TunerCard.h"
 #include "editor/looks/EditorLooks.h"
+#include "editor/views/CurvePath.h"
 #include "editor/views/LibrarySidebar.h"
 #include "editor/views/MetronomeButton.h"
 #include "editor/views/MicCabinetEditor.h"
 #include "editor/views/OutputEQView.h"
+#include "editor/views/SongBrowser.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <array>
@@ -97,6 +99,22 @@ public:
     void applyRoutingChoice (int result);
 
     void refreshAmpChoices();
+
+    // The song side: the browser of "Browse tones", the song list it shares with the sidebar,
+    // and the Match section's graph and meters (drawn by paint).
+    void showSongMenu();
+    int songIndexOfTone (int tone) const;
+    void drawMatchDisplay (juce::Graphics&, juce::Rectangle<float> area);
+    void drawSpectrumView (juce::Graphics&, juce::Rectangle<float> area);
+    void drawLevelMeter (juce::Graphics&, juce::Rectangle<float> area, const juce::String& label, float peak);
+    std::vector<juce::String> songNames;
+    std::vector<std::vector<int>> songGroups;
+    SongBrowserMemory browserMemory;
+    juce::Component::SafePointer<SongBrowser> songBrowser; // the open browser, if any
+    struct MatchPaths
+    {
+        CurvePath correction, rightCorrection, reference, live, liveFill;
+    } matchPaths;
     // The host's tempo when it supplies one, else "globalBpm".
     double effectiveBpm() const;
     bool isBusy() const { return processor.learnState.load() != 0; }
@@ -140,7 +158,7 @@ public:
     ToolCard metronomeCard;
 
     juce::Component content;
-    LibrarySidebar sidebar;
+    LibrarySidebar sidebar { *this };
 
     struct KnobGroup
     {

@@ -4,6 +4,7 @@
 #include "editor/HarmosineWindow.h"
 #include "processor/ParameterLayout.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
@@ -51,6 +52,56 @@ int main (int argc, char* argv[])
     shoot (editor, "song-match");
     editor.setSection (3);
     shoot (editor, "song-amp");
+
+    // The song side: the match graph while capturing and once matched (made-up curves near
+    // the tone's own target), the browser of "Browse tones" and the sidebar's favourites.
+    {
+        editor.setSection (0);
+        const auto target = editor.referenceCurve.linked;
+        for (int i = 0; i < profileBandCount; ++i)
+        {
+            const float wobble = 4.0f * std::sin ((float) i * 0.11f);
+            editor.liveDisplay[(size_t) i] = target[(size_t) i] - 9.0f + wobble;
+            editor.matchEqDisplay[(size_t) i] = -0.8f * wobble + 2.0f;
+            editor.matchEqDisplay[(size_t) (profileBandCount + i)] = -0.6f * wobble - 1.0f;
+        }
+        processor.learnState.store (2);
+        shoot (editor, "song-match-capturing");
+        processor.learnState.store (0);
+        processor.matchValid.store (true);
+        editor.liveCurve.valid = true;
+        editor.outputModeBox.box.setSelectedId (3, juce::dontSendNotification);
+        shoot (editor, "song-match-matched");
+        processor.matchValid.store (false);
+        editor.timerCallback();
+
+        editor.showSongMenu();
+        shoot (editor, "song-browser");
+        if (auto* browser = editor.songBrowser.getComponent())
+        {
+            browser->list.selectRow (0);
+            browser->activateRow(); // the first song expands or its only tone loads
+            shoot (editor, "song-browser-first-song");
+            if (editor.songBrowser != nullptr)
+            {
+                browser->favouritesButton.triggerClick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                shoot (editor, "song-browser-favorites");
+            }
+        }
+        editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        if (editor.songBrowser != nullptr)
+            if (auto* box = editor.songBrowser->findParentComponentOfClass<juce::CallOutBox>())
+                box->dismiss();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        shoot (editor.sidebar, "song-sidebar");
+        editor.sidebar.favouritesButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        shoot (editor.sidebar, "song-sidebar-favorites");
+        editor.sidebar.allTonesButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        editor.setSection (3);
+    }
 
     const std::pair<juce::Button*, const char*> cards[] { { &editor.tunerTab, "card-tuner" },
                                                           { &editor.looperTab, "card-looper" },
