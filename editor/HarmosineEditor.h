@@ -184,9 +184,9 @@ public:
     ToggleGroup gateToggle, ampToggle, cabinetToggle;
     KnobGroup transpose, tightKnob, ampOutputKnob;
     ComboGroup valveBox;
-    hsAudio::MicCabinetEditor micStudio;
-    hsAudio::MicPositionPad micPad;
-    OutputEQView outputEqView;
+    hsAudio::MicCabinetEditor micStudio { processor.parameters };
+    hsAudio::MicPositionPad micPad { processor.parameters };
+    OutputEQView outputEqView { processor.parameters };
     std::array<KnobGroup, faderCount> faders;
     juce::TextButton resetEqButton;
     juce::Viewport pedalViewport;
@@ -229,6 +229,11 @@ private:
     void buildMetronomeCard();
     void installHandlers();
     void moveIntoContent();
+
+    // What lies under the EQ page's controls (its faceplate, captions and scales) and the
+    // cabinet page's heading, stage and notice.
+    void paintEqPage (juce::Graphics&);
+    void paintCabinetPage (juce::Graphics&);
 
     void buildPedalBoard();
     void layoutPedalBoard();
