@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -75,10 +76,10 @@ void drawFittedImage (juce::Graphics& g, const juce::Image& image, juce::Rectang
     if (found == copies.end())
         found = copies.emplace (key, ScaledImages::Copy { image, image.rescaled (w, h, juce::Graphics::highResamplingQuality) })
                     .first;
-    const auto& scaled = found->second.scaled;
-    g.drawImageTransformed (scaled,
-                            juce::AffineTransform::scale (placed.getWidth() / (float) scaled.getWidth(),
-                                                          placed.getHeight() / (float) scaled.getHeight())
-                                .translated (placed.getX(), placed.getY())
+    // Whole pixels at the copy's own size, so that an unturned picture is a plain copy.
+    g.drawImageTransformed (found->second.scaled,
+                            juce::AffineTransform::scale (1.0f / density)
+                                .translated (std::round (placed.getX() * density) / density,
+                                             std::round (placed.getY() * density) / density)
                                 .followedBy (transform));
 }

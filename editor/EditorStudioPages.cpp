@@ -91,7 +91,21 @@ void HarmosineEditor::paintEqPage (juce::Graphics& g)
                           juce::Justification::centredLeft, 1);
     }
 
-    drawEqFaceplate (g);
+    // The plate with its shadow on the page's background, from an opaque copy at the
+    // context's pixel density (nothing else lies under it).
+    const juce::Rectangle<int> plateArea (12, 330, 1156, 406);
+    const float density = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! eqFaceplate.isValid() || density != eqFaceplateDensity)
+    {
+        eqFaceplateDensity = density;
+        eqFaceplate = juce::Image (juce::Image::RGB, juce::roundToInt (plateArea.getWidth() * density),
+                                   juce::roundToInt (plateArea.getHeight() * density), false);
+        juce::Graphics plate (eqFaceplate);
+        plate.fillAll (Palette::background);
+        plate.addTransform (juce::AffineTransform::translation (-plateArea.toFloat().getTopLeft()).scaled (density));
+        drawEqFaceplate (plate);
+    }
+    g.drawImage (eqFaceplate, plateArea.toFloat());
 
     g.setColour (juce::Colour (0xff22352e));
     g.setFont (editorFont (14.0f, juce::Font::bold));

@@ -234,6 +234,9 @@ private:
     // cabinet page's heading, stage and notice.
     void paintEqPage (juce::Graphics&);
     void paintCabinetPage (juce::Graphics&);
+    // The EQ faceplate never changes: painted once per pixel density and kept.
+    juce::Image eqFaceplate;
+    float eqFaceplateDensity = 0.0f;
 
     void buildPedalBoard();
     void layoutPedalBoard();
