@@ -312,6 +312,7 @@ void MicPositionPad::paint (juce::Graphics& g)
     drawFittedImage (g, cabinetImage, { 12.0f, 0.0f, fw - 24.0f, stage });
 
     const auto micOn = [this, enabled] (int mic) { return enabled && micValue (mic, "On") > 0.5f; };
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality); // the turned pictures
     for (int mic = 0; mic < 2; ++mic)
     {
         const float alpha = micOn (mic) ? 1.0f : 0.3f;
