@@ -83,6 +83,14 @@ TEST_F (CabinetStudio, DraggingEachMicrophoneSetsItsPositionAndDistance)
     setValue ("micBPosition", 0.4f);
     setValue ("micBDistance", 0.5f);
     EXPECT_FLOAT_EQ (pad.stagePoint (1).x - pad.stagePoint (0).x, 48.0f);
+
+    // A pad disabled mid-drag (the player starts a capture) ends the drag's gestures there.
+    GestureProbe gestures (*processor.parameters.getParameter ("micAPosition"));
+    pad.mouseDown (mouseAt (pad, pad.stagePoint (0)));
+    EXPECT_EQ (gestures.open, 1);
+    pad.setEnabled (false);
+    EXPECT_EQ (gestures.open, 0);
+    EXPECT_EQ (pad.draggedMic(), -1);
 }
 
 TEST_F (CabinetStudio, EveryValueTextReadsBackAsItself)
