@@ -165,6 +165,7 @@ void HarmosineEditor::updateControlStates (bool busy)
 
     const bool studioUsable = amp && s == 4 && ! busy && ! fullRigAmp && cabinetToggle.button.getToggleState();
     micStudio.refreshEnablement (studioUsable);
+    micPad.setCabinetImage (hsAudio::cabinetPicture (cachedAmpModel, (int) processor.getParameterValue ("cab")));
     const bool padUsable = studioUsable && processor.getParameterValue ("cabMicMode") > 0.5f;
     if (micPad.isEnabled() != padUsable)
     {

@@ -833,6 +833,10 @@ void HarmosineEditor::paint (juce::Graphics& g)
         g.setFont (editorFont (26.0f, section == 1 ? juce::Font::bold : juce::Font::plain));
         g.drawFittedText (headlines[section], 40, 155, 900, 36, juce::Justification::centredLeft, 1);
     }
+    if (section == 1)
+        paintEqPage (g);
+    else if (section == 4)
+        paintCabinetPage (g);
 
     if (! amp)
     {

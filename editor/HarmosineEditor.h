@@ -206,9 +206,9 @@ public:
     ToggleGroup gateToggle, ampToggle, cabinetToggle;
     KnobGroup transpose, tightKnob, ampOutputKnob;
     ComboGroup valveBox;
-    hsAudio::MicCabinetEditor micStudio;
-    hsAudio::MicPositionPad micPad;
-    OutputEQView outputEqView;
+    hsAudio::MicCabinetEditor micStudio { processor.parameters };
+    hsAudio::MicPositionPad micPad { processor.parameters };
+    OutputEQView outputEqView { processor.parameters };
     std::array<KnobGroup, faderCount> faders;
     juce::TextButton resetEqButton;
     juce::Viewport pedalViewport;
@@ -267,6 +267,14 @@ private:
     void buildMetronomeCard();
     void installHandlers();
     void moveIntoContent();
+
+    // What lies under the EQ page's controls (its faceplate, captions and scales) and the
+    // cabinet page's heading, stage and notice.
+    void paintEqPage (juce::Graphics&);
+    void paintCabinetPage (juce::Graphics&);
+    // The EQ faceplate never changes: painted once per pixel density and kept.
+    juce::Image eqFaceplate;
+    float eqFaceplateDensity = 0.0f;
 
     void buildPedalBoard();
     void layoutPedalBoard();

@@ -150,6 +150,25 @@ int main (int argc, char* argv[])
         editor.setSection (s);
         shoot (editor, sections[s]);
     }
+    // The microphone studio in use (one microphone angled, the other turned sideways) and a
+    // shaped equaliser, each also on its own.
+    const auto set = [&processor] (const char* id, float plain)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    };
+    for (auto [id, plain] : { std::pair<const char*, float> { "amp", 0.0f }, { "cabMicMode", 1.0f }, { "micBOn", 1.0f }, { "micAType", 1.0f },
+                              { "micBType", 9.0f }, { "micAPan", -12.0f }, { "micBLevel", -6.0f } })
+        set (id, plain);
+    editor.setSection (4);
+    shoot (editor, "studio-cabinet-mics");
+    shoot (editor.micPad, "view-mic-pad");
+    for (auto [id, plain] : { std::pair<const char*, float> { "gEq62", 6.0f }, { "gEq250", -4.5f }, { "gEq2000", 3.0f },
+                              { "gEq8000", -9.0f }, { "eq750", 2.0f } })
+        set (id, plain);
+    editor.setSection (1);
+    shoot (editor, "studio-eq-shaped");
+    shoot (editor.outputEqView, "view-eq-curve");
 
     // The whole board with every pedal type, one bypassed and one slot empty; the tuner
     // showing a flat string; the preset dialogs.
