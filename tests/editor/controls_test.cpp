@@ -1,22 +1,11 @@
 #include "support/EditorFixture.h"
+#include "support/GestureProbe.h"
 
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
 
 namespace
 {
-// Records the change gestures a parameter reports to its host.
-struct GestureProbe : public juce::AudioProcessorParameter::Listener
-{
-    explicit GestureProbe (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureProbe() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
-
-    juce::AudioProcessorParameter& parameter;
-    int open = 0;
-};
-
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
 {
     const auto now = juce::Time::getCurrentTime();
