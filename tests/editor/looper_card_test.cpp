@@ -50,12 +50,12 @@ TEST_F (LooperCardTest, TransportReachesTheLooperAndTheCardShowsItsState)
     auto& c = card();
     const Step steps[] {
         { nullptr, 0.0, "EMPTY", Palette::textMuted, "0.0 s", 0.0f, "Record", false, false, false, false, false },
-        { &c.recordButton, 1.5, "RECORDING", Palette::alert, "1.5 s", 1.5f / 60.0f, "Close loop", true, false, true, true, true },
-        { &c.recordButton, 0.5, "PLAYING", Palette::accent, "1.5 s", 1.0f / 3.0f, "Overdub", false, true, true, true, true },
-        { &c.recordButton, 0.5, "OVERDUBBING", Palette::warm, "1.5 s", 2.0f / 3.0f, "End overdub", true, false, true, true, true },
-        { &c.stopButton, 0.5, "STOPPED", Palette::textMuted, "1.5 s", 0.0f, "Overdub", false, false, true, false, true },
-        { &c.playButton, 0.25, "PLAYING", Palette::accent, "1.5 s", 1.0f / 6.0f, "Overdub", false, true, true, true, true },
-        { &c.clearButton, 0.1, "EMPTY", Palette::textMuted, "0.0 s", 0.0f, "Record", false, false, false, false, false },
+        { &c.recordButton, 0.6, "RECORDING", Palette::alert, "0.6 s", 0.6f / 60.0f, "Close loop", true, false, true, true, true },
+        { &c.recordButton, 0.2, "PLAYING", Palette::accent, "0.6 s", 1.0f / 3.0f, "Overdub", false, true, true, true, true },
+        { &c.recordButton, 0.2, "OVERDUBBING", Palette::warm, "0.6 s", 2.0f / 3.0f, "End overdub", true, false, true, true, true },
+        { &c.stopButton, 0.1, "STOPPED", Palette::textMuted, "0.6 s", 0.0f, "Overdub", false, false, true, false, true },
+        { &c.playButton, 0.1, "PLAYING", Palette::accent, "0.6 s", 1.0f / 6.0f, "Overdub", false, true, true, true, true },
+        { &c.clearButton, 0.02, "EMPTY", Palette::textMuted, "0.0 s", 0.0f, "Record", false, false, false, false, false },
     };
     for (const auto& s : steps)
     {
@@ -67,7 +67,7 @@ TEST_F (LooperCardTest, TransportReachesTheLooperAndTheCardShowsItsState)
         EXPECT_EQ (shown.word, s.word);
         EXPECT_EQ (shown.colour, s.colour) << s.word;
         EXPECT_EQ (shown.time, s.time) << s.word;
-        EXPECT_NEAR (shown.progress, s.progress, 0.01f) << s.word;
+        EXPECT_NEAR (shown.progress, s.progress, 0.005f) << s.word;
         EXPECT_EQ (barColour(), s.colour) << s.word << ": the bar, at least its stub, in the state's colour";
         EXPECT_EQ (c.recordButton.getButtonText(), s.recordText) << s.word;
         EXPECT_EQ (c.recordButton.getToggleState(), s.recordOn) << s.word;
