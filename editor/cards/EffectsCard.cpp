@@ -288,6 +288,12 @@ void EffectsCard::paint (juce::Graphics& g)
     }
 }
 
+void EffectsCard::visibilityChanged()
+{
+    if (! isVisible())
+        endOpenGestures (*this);
+}
+
 void EffectsCard::resized()
 {
     for (int i = 0; i < knobCount; ++i)

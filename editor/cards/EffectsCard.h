@@ -50,6 +50,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Leaving the section mid-drag ends that knob's gesture.
+    void visibilityChanged() override;
 
     juce::String effectsKnobText (int knob, double value) const;
     static void drawSpacePedal (juce::Graphics&, int pedal, bool on, const juce::Image& face);

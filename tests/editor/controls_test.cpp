@@ -1,27 +1,8 @@
 #include "support/EditorFixture.h"
-#include "support/GestureProbe.h"
+#include "support/Gestures.h"
 
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
-
-namespace
-{
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
-}
-
-// Presses on a slider and drags it a little, as a player's hand would.
-void startDragging (juce::Slider& slider)
-{
-    const auto centre = slider.getLocalBounds().getCentre().toFloat();
-    slider.mouseDown (mouseAt (slider, centre));
-    slider.mouseDrag (mouseAt (slider, centre.translated (12.0f, -12.0f)));
-}
-} // namespace
 
 class EditorControls : public EditorFixture
 {

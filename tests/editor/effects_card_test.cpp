@@ -1,5 +1,5 @@
 #include "support/EditorFixture.h"
-#include "support/GestureProbe.h"
+#include "support/Gestures.h"
 
 // The effects card as a player meets it: the amp studio's Effects section.
 class EffectsCardTest : public EditorFixture
@@ -156,6 +156,18 @@ TEST_F (EffectsCardTest, ControlsAreEnabledByTheirPedalSyncRoomAndLearning)
             EXPECT_FALSE (d->isEnabled()) << k.what << ": " << d->getTitle();
     }
     processor.learnState.store (0);
+}
+
+TEST_F (EffectsCardTest, AKnobDraggedWhenItsSectionIsLeftEndsItsGesture)
+{
+    setValue ("delayOn", 1.0f);
+    tick();
+    GestureProbe gestures (parameter ("delay"));
+    startDragging (knob (Card::delayMix));
+    ASSERT_EQ (gestures.open, 1);
+    click (editor->studioButtons[4]);
+    ASSERT_FALSE (card().isVisible());
+    EXPECT_EQ (gestures.open, 0);
 }
 
 TEST_F (EffectsCardTest, TextsFollowSyncRoomAndTempo)
