@@ -78,6 +78,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     buildContentControls();
     buildHeader();
     installHandlers();
+    refreshPresetChoices();
     refreshAmpChoices();
 
     addAndMakeVisible (content);
