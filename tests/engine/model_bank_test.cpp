@@ -107,7 +107,7 @@ TEST (ModelBank, PedalOnlyBankServesItsPedals)
 {
     const TestImages t;
     ModelBank bank (true, t.images);
-    bank.prepare (64);
+    bank.prepare (48000.0, 64);
     for (int pedal : { 1, 4, 5, 6, 2 })
     {
         SCOPED_TRACE (pedal);
@@ -127,7 +127,7 @@ TEST (ModelBank, ProcessSingleRunsThePedalWithBothGains)
 {
     const TestImages t;
     ModelBank bank (true, t.images);
-    bank.prepare (40);
+    bank.prepare (48000.0, 40);
     auto buffer = rampBuffer (2, 40, 1.0f); // +-3: clamps at gain 4
     std::vector<float> expected[2];
     for (int c = 0; c < 2; ++c)
@@ -151,7 +151,7 @@ TEST (ModelBank, BlockLimitAndUnpreparedBank)
     bank.process (1, unprepared, 1.0f);
     EXPECT_TRUE (sameSamples (rampBuffer (2, 8), unprepared, 0));
 
-    bank.prepare (16);
+    bank.prepare (48000.0, 16);
     EXPECT_EQ (bank.getMaxBlock(), 32);
     auto tooLong = rampBuffer (2, 33);
     bank.process (2, tooLong, 1.0f);
@@ -174,7 +174,7 @@ TEST (ModelBank, ClampsTheInputAndProcessesTwoOfThreeChannels)
 {
     const TestImages t;
     ModelBank bank (false, t.images);
-    bank.prepare (16);
+    bank.prepare (48000.0, 16);
     juce::AudioBuffer<float> buffer (3, 24);
     for (int i = 0; i < 24; ++i)
     {
@@ -211,7 +211,7 @@ TEST (ModelBank, ResetReturnsToTheUnprimedState)
 {
     const TestImages t;
     ModelBank bank (false, t.images);
-    bank.prepare (32);
+    bank.prepare (48000.0, 32);
     auto first = rampBuffer (1, 32);
     bank.process (3, first, 1.0f);
     bank.reset();
@@ -232,7 +232,7 @@ TEST (ModelBank, IdenticalChannelsShareOneInstanceWithoutChangingEitherOutput)
 {
     const TestImages t;
     ModelBank bank (false, t.images);
-    bank.prepare (32);
+    bank.prepare (48000.0, 32);
     const int blocks = 8, block = 32;
     std::vector<float> in[2];
     juce::AudioBuffer<float> out (2, blocks * block);
