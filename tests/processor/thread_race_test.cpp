@@ -18,18 +18,23 @@ constexpr int blockLength = 256;
 constexpr auto racingTime = std::chrono::milliseconds (400);
 
 // Runs audioBlock over and over on a thread of its own and messageCall on this one, both for
-// racingTime.
+// racingTime and at least minimumBlocks audio blocks (a sanitizer slows the blocks down).
 template <typename Audio, typename Message>
 void race (Audio&& audioBlock, Message&& messageCall)
 {
+    constexpr int minimumBlocks = 64;
     std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&]
     {
         while (! stop.load())
+        {
             audioBlock();
+            ++blocks;
+        }
     });
     const auto end = std::chrono::steady_clock::now() + racingTime;
-    while (std::chrono::steady_clock::now() < end)
+    while (std::chrono::steady_clock::now() < end || blocks.load() < minimumBlocks)
         messageCall();
     stop.store (true);
     audio.join();
@@ -121,9 +126,14 @@ TEST_F (ThreadRace, TunerRingCopiesAreUnbrokenRunsOfTheInput)
     long copies = 0, broken = 0;
     race (playRamp, [&]
     {
-        if (written.load() < copyLength)
+        const int64_t before = written.load();
+        if (before < copyLength)
             return;
         processor->readRingBuffer (copy.data(), copyLength);
+        // A copy overtaken by the writer (this thread held up for most of a ring's length)
+        // promises nothing.
+        if (written.load() - before > HarmosineProcessor::inputRingSize - copyLength - blockLength)
+            return;
         ++copies;
         for (int i = 1; i < copyLength; ++i)
         {
