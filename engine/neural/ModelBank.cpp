@@ -110,8 +110,8 @@ void ModelBank::prepare (double sampleRate, int blockSize)
     }
 }
 
-// The primed model's answer to silence fills the bridge's filters and queue, so the first
-// block starts from the same steady state as at the model's own rate.
+// The primed model's answer to silence fills both channels of the bridge's filters and queue,
+// so the first block starts from the same steady state as at the model's own rate.
 void ModelBank::settleBridge (Slot& slot) noexcept
 {
     std::fill (inputScratch[0].begin(), inputScratch[0].end(), 0.0f);
@@ -122,6 +122,7 @@ void ModelBank::settleBridge (Slot& slot) noexcept
         slot.bridge->process (in, out, maxBlock, [&model] (float* const* channels, int frames) noexcept
         {
             model.process (channels[0], channels[0], frames);
+            std::copy_n (channels[0], frames, channels[1]); // the second instance in lockstep
         });
 }
 
