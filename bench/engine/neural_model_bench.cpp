@@ -69,15 +69,15 @@ BENCHMARK (BM_NeuralAmpModelPortable)->MinTime (1.0);
 BENCHMARK (BM_NeuralAmpModelScalarReference)->MinTime (1.0);
 
 // Priming every instance of a bank, as prepareToPlay does: the full bank (amps and pedals)
-// and a pedal-board slot's pedal-only bank.
+// and a pedal-board slot's pedal-only bank, at the models' rate and with rate bridges.
 static void BM_ModelBankPrepare (benchmark::State& state)
 {
     ModelBank bank (state.range (0) != 0);
     for (auto _ : state)
-        bank.prepare (sampleRate, blockSize);
+        bank.prepare ((double) state.range (1), blockSize);
 }
 
-BENCHMARK (BM_ModelBankPrepare)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ModelBankPrepare)->ArgsProduct ({ { 0, 1 }, { 48000, 44100 } })->Unit (benchmark::kMillisecond);
 
 // One amp model on a stereo block of distinct channels at a stream rate of range(0) Hz:
 // at 48 kHz the model alone, elsewhere inside its rate bridge.
