@@ -69,29 +69,6 @@ void MatchEqualiser::process (float* left, float* right, int numSamples, const M
     for (int start = 0; start < numSamples; start += redesignInterval)
     {
         stepGains();
-        const int end = std::min (numSamples, start + redesignInterval);
-        if (passesThrough())
-            for (int i = start; i < end; ++i)
-            {
-                // What the flat cascade gives, -0 turned +0 included.
-                left[i] += 0.0f;
-                right[i] += 0.0f;
-            }
-        else
-            processStereoCascade (sections, matchBandCount, left, right, start, end);
+        processStereoCascade (sections, matchBandCount, left, right, start, std::min (numSamples, start + redesignInterval));
     }
-}
-
-// A 0 dB peak section is b0 = 1, b1 = a1, b2 = a2: from a zero state it gives back its input
-// exactly and stays at zero, so a flat cascade at rest (every match that is off) need not run.
-bool MatchEqualiser::passesThrough() const noexcept
-{
-    for (int k = 0; k < matchBandCount; ++k)
-    {
-        const auto& section = sections[k];
-        if (designedDb[0][k] != 0.0f || designedDb[1][k] != 0.0f || section.z1[0] != 0.0 || section.z1[1] != 0.0
-            || section.z2[0] != 0.0 || section.z2[1] != 0.0)
-            return false;
-    }
-    return true;
 }

@@ -19,7 +19,6 @@ public:
 private:
     void computeTargets (const MatchEqTable& table, const RigSettings& settings, bool matchActive) noexcept;
     void stepGains() noexcept;
-    bool passesThrough() const noexcept;
 
     double sampleRate = 44100.0;
     double smoothing = 0.0; // per-step factor of the one-pole
