@@ -17,7 +17,7 @@ void RigEngine::prepare (double sampleRate, int newBlockSize, const hsAudio::Cab
     blockSize = newBlockSize;
     chain->prepare (sampleRate, blockSize, cabinets);
     preparePedalBoard (*board, sampleRate, blockSize);
-    models->prepare (blockSize);
+    models->prepare (sampleRate, blockSize);
     transposer.prepare (sampleRate);
     transposerActive = false;
     synth.prepare (sampleRate);
@@ -25,9 +25,12 @@ void RigEngine::prepare (double sampleRate, int newBlockSize, const hsAudio::Cab
     playedSincePrepare = false;
 }
 
+// The main roads' delay: the circuit path's oversampler, or the neural amp's rate bridge
+// when the stream does not run at the models' rate. A drive pedal's model on the way adds
+// its own bridge, which a host's one figure cannot follow road by road.
 int RigEngine::getLatencySamples() const noexcept
 {
-    return (int) chain->getOversampler().getLatencyInSamples();
+    return std::max ((int) chain->getOversampler().getLatencyInSamples(), models->getLatencySamples());
 }
 
 void RigEngine::process (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept

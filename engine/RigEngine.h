@@ -46,7 +46,8 @@ public:
     // reset, no post effects, and the neural road without the heavy-metal low cut.
     void processCapture (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts) noexcept;
 
-    // Samples the rig delays its output by (the circuit path's oversampler).
+    // Samples the rig delays its output by: the circuit path's oversampler, or the neural
+    // models' rate bridges when the stream runs at another rate than theirs.
     int getLatencySamples() const noexcept;
 
     const RigChain& getChain() const noexcept { return *chain; }

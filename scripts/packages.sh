@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and the tests need, only when some are missing.
 VEV_PACKAGES="build-essential cmake ninja-build pkg-config ccache git
- juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
+ juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
  libasound2-dev libjack-jackd2-dev jackd2 libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev
  libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev
  libpng-dev libjpeg-dev zlib1g-dev

@@ -16,7 +16,8 @@ constexpr int bandsPerFrame = 2 * profileBandCount; // left bands, then right ba
 ProfileFrameAnalyser::ProfileFrameAnalyser (double sampleRate)
     : usable (sampleRate >= 22050.0), // NaN rates refused too
       fft (fftOrder),
-      work ((size_t) (2 * frameLength)),
+      work ((size_t) frameLength),
+      spectrum ((size_t) frameLength),
       window ((size_t) frameLength),
       ranges ((size_t) profileBandCount)
 {
@@ -52,8 +53,10 @@ void ProfileFrameAnalyser::addFrames (const juce::AudioBuffer<float>& buffer, in
                                  buffer.getReadPointer (buffer.getNumChannels() > 1 ? 1 : 0) };
     for (int frame = getFrameCount(); frame < frameCount; ++frame)
     {
+        // Both channels in one complex transform, left as the real part and right as the
+        // imaginary part: X[k] and conj (X[N - k]) part them again, at half the cost of two
+        // real transforms.
         double energy = 0.0;
-        float powers[bandsPerFrame];
         for (int ch = 0; ch < 2; ++ch)
         {
             const float* in = channels[ch] + (size_t) frame * hopLength;
@@ -61,19 +64,30 @@ void ProfileFrameAnalyser::addFrames (const juce::AudioBuffer<float>& buffer, in
             {
                 const float x = std::isfinite (in[j]) ? in[j] : 0.0f;
                 energy += (double) x * x;
-                work[(size_t) j] = x * window[(size_t) j];
+                const float windowed = x * window[(size_t) j];
+                if (ch == 0)
+                    work[(size_t) j].real (windowed);
+                else
+                    work[(size_t) j].imag (windowed);
             }
-            std::fill (work.begin() + frameLength, work.end(), 0.0f);
-            fft.performFrequencyOnlyForwardTransform (work.data(), true);
+        }
+        fft.perform (work.data(), spectrum.data(), false);
 
-            for (int i = 0; i < profileBandCount; ++i)
+        float powers[bandsPerFrame];
+        for (int i = 0; i < profileBandCount; ++i)
+        {
+            const auto [lo, hi] = ranges[(size_t) i];
+            double left = 0.0, right = 0.0;
+            for (int bin = lo; bin <= hi; ++bin)
             {
-                const auto [lo, hi] = ranges[(size_t) i];
-                double sum = 0.0;
-                for (int bin = lo; bin <= hi; ++bin)
-                    sum += (double) work[(size_t) bin] * work[(size_t) bin];
-                powers[ch * profileBandCount + i] = (float) (sum / (hi - lo + 1));
+                const auto z = spectrum[(size_t) bin], mirror = spectrum[(size_t) (frameLength - bin)];
+                const double sumRe = (double) z.real() + mirror.real(), differenceRe = (double) z.real() - mirror.real();
+                const double sumIm = (double) z.imag() + mirror.imag(), differenceIm = (double) z.imag() - mirror.imag();
+                left += 0.25 * (sumRe * sumRe + differenceIm * differenceIm);
+                right += 0.25 * (sumIm * sumIm + differenceRe * differenceRe);
             }
+            powers[i] = (float) (left / (hi - lo + 1));
+            powers[profileBandCount + i] = (float) (right / (hi - lo + 1));
         }
         bandPowers.insert (bandPowers.end(), powers, powers + bandsPerFrame);
         energies.push_back (energy / (2.0 * frameLength));

@@ -44,7 +44,8 @@ private:
 
     bool usable;
     juce::dsp::FFT fft;
-    std::vector<float> work, window;
+    std::vector<juce::dsp::Complex<float>> work, spectrum;
+    std::vector<float> window;
     std::vector<BinRange> ranges;
     std::vector<float> bandPowers; // per frame: left bands, then right bands
     std::vector<double> energies;

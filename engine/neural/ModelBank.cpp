@@ -1,6 +1,7 @@
 #include "engine/neural/ModelBank.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -76,7 +77,7 @@ ModelBank::ModelBank (bool pedalOnly, const Images& images)
 
 ModelBank::~ModelBank() = default;
 
-void ModelBank::prepare (int blockSize)
+void ModelBank::prepare (double sampleRate, int blockSize)
 {
     maxBlock = std::max (32, blockSize);
     for (int c = 0; c < 2; ++c)
@@ -84,17 +85,45 @@ void ModelBank::prepare (int blockSize)
         inputScratch[c].assign (size_t (maxBlock), 0.0f);
         outputScratch[c].assign (size_t (maxBlock), 0.0f);
     }
+    latency = 0;
     // Both instances of a slot run the same model, so both settle to the same state: the
     // second takes it from the first instead of priming again.
     for (auto& slot : slots)
     {
+        slot.bridge.reset();
         if (slot.loaded)
         {
             slot.instances[0]->prime (maxBlock);
+            const double modelRate = slot.instances[0]->getSampleRate();
+            if (std::abs (modelRate - sampleRate) > 1.0e-6 * modelRate)
+            {
+                slot.bridge = std::make_unique<ModelRateBridge>();
+                if (slot.bridge->prepare (sampleRate, modelRate, maxBlock))
+                    settleBridge (slot);
+                else
+                    slot.loaded = false;
+                latency = std::max (latency, slot.bridge->getLatencySamples());
+            }
             slot.instances[1]->copyStateFrom (*slot.instances[0]);
         }
         slot.inLockstep = true;
     }
+}
+
+// The primed model's answer to silence fills both channels of the bridge's filters and queue,
+// so the first block starts from the same steady state as at the model's own rate.
+void ModelBank::settleBridge (Slot& slot) noexcept
+{
+    std::fill (inputScratch[0].begin(), inputScratch[0].end(), 0.0f);
+    const float* in[2] = { inputScratch[0].data(), inputScratch[0].data() };
+    float* out[2] = { outputScratch[0].data(), outputScratch[1].data() };
+    auto& model = *slot.instances[0];
+    for (int done = 0, wanted = 2 * slot.bridge->getLatencySamples() + maxBlock; done < wanted; done += maxBlock)
+        slot.bridge->process (in, out, maxBlock, [&model] (float* const* channels, int frames) noexcept
+        {
+            model.process (channels[0], channels[0], frames);
+            std::copy_n (channels[0], frames, channels[1]); // the second instance in lockstep
+        });
 }
 
 void ModelBank::reset() noexcept
@@ -104,6 +133,8 @@ void ModelBank::reset() noexcept
         for (auto& instance : slot.instances)
             if (instance != nullptr)
                 instance->reset();
+        if (slot.bridge != nullptr)
+            slot.bridge->reset();
         slot.inLockstep = true;
     }
 }
@@ -141,17 +172,42 @@ void ModelBank::runSlot (int slot, juce::AudioBuffer<float>& buffer, float input
         s.inLockstep = false;
     }
 
+    if (s.bridge != nullptr)
+        runBridged (s, channels, n);
+    else
+        for (int c = 0; c < channels; ++c)
+        {
+            if (c == 1 && s.inLockstep)
+                std::copy_n (outputScratch[0].data(), n, outputScratch[1].data());
+            else
+                s.instances[c]->process (inputScratch[c].data(), outputScratch[c].data(), n);
+        }
+
     for (int c = 0; c < channels; ++c)
     {
-        float* out = outputScratch[c].data();
-        if (c == 1 && s.inLockstep)
-            std::copy_n (outputScratch[0].data(), n, out);
-        else
-            s.instances[c]->process (inputScratch[c].data(), out, n);
+        const float* out = outputScratch[c].data();
         float* destination = buffer.getWritePointer (c);
         for (int j = 0; j < n; ++j)
             destination[j] = out[j] * outputGain;
     }
+}
+
+// The bridge always carries two channels; a mono buffer sends its one twice. While the slot
+// is in lockstep the second instance's output is the first's, as at the stream's rate.
+void ModelBank::runBridged (Slot& s, int channels, int n) noexcept
+{
+    const float* in[2] = { inputScratch[0].data(), inputScratch[channels == 2 ? 1 : 0].data() };
+    float* out[2] = { outputScratch[0].data(), outputScratch[1].data() };
+    s.bridge->process (in, out, n, [&s, channels] (float* const* model, int frames) noexcept
+    {
+        s.instances[0]->process (model[0], model[0], frames);
+        if (channels < 2)
+            return;
+        if (s.inLockstep)
+            std::copy_n (model[0], frames, model[1]);
+        else
+            s.instances[1]->process (model[1], model[1], frames);
+    });
 }
 
 void ModelBank::process (int ampType, juce::AudioBuffer<float>& buffer, float inputGain) noexcept

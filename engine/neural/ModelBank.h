@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/neural/ModelRateBridge.h"
 #include "engine/neural/NeuralAmpModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -42,9 +43,15 @@ public:
     ModelBank (const ModelBank&) = delete;
     ModelBank& operator= (const ModelBank&) = delete;
 
-    // Sizes the scratch buffers and primes every model. Allocates: call while stopped.
-    void prepare (int blockSize);
+    // Sizes the scratch buffers and primes every model. A model whose image records another
+    // rate than the stream's runs at its own rate inside a rate bridge. Allocates: call while
+    // stopped.
+    void prepare (double sampleRate, int blockSize);
     void reset() noexcept;
+
+    // The delay the rate bridges add to a model's output (0 when every model runs at the
+    // stream's rate).
+    int getLatencySamples() const noexcept { return latency; }
 
     bool hasModelsFor (int tone, int ampType, int pedalType) const noexcept;
 
@@ -67,14 +74,18 @@ private:
         // cleared, the second instance's output is the first's: it is not run, and takes
         // the first's state when the channels part.
         bool inLockstep = true;
+        std::unique_ptr<ModelRateBridge> bridge; // null while the model runs at the stream's rate
     };
 
     // Gained and clamped input of channel c into its input scratch vector.
     void gainIntoScratch (const juce::AudioBuffer<float>& buffer, int channel, float inputGain) noexcept;
     void runSlot (int slot, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain) noexcept;
+    void runBridged (Slot& slot, int channels, int n) noexcept;
+    void settleBridge (Slot& slot) noexcept;
 
     std::array<Slot, slotCount> slots;
     std::vector<float> inputScratch[2];
     std::vector<float> outputScratch[2];
     int maxBlock = 0;
+    int latency = 0;
 };

@@ -7,7 +7,7 @@ PedalBoardSlot::PedalBoardSlot() : bank (true) {}
 
 void PedalBoardSlot::prepare (double sampleRate, int blockSize)
 {
-    bank.prepare (blockSize);
+    bank.prepare (sampleRate, blockSize);
     work.setSize (2, blockSize);
     octave.prepare (sampleRate, blockSize);
     const int ramp = (int) std::floor (0.02 * sampleRate);

@@ -34,7 +34,7 @@ ModelBank& pedalModels()
     static const auto bank = []
     {
         auto b = std::make_unique<ModelBank> (true);
-        b->prepare (blockSize);
+        b->prepare (rate, blockSize);
         return b;
     }();
     return *bank;
@@ -392,7 +392,7 @@ TEST (AmpRoads, NothingAllocatesAfterPrepare)
 {
     auto chain = makeChain();
     auto models = std::make_unique<ModelBank> (true);
-    models->prepare (blockSize);
+    models->prepare (rate, blockSize);
     auto board = std::make_unique<PedalBoard>();
     preparePedalBoard (*board, rate, blockSize);
     const MatchEqTable table {};

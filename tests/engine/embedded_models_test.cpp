@@ -54,7 +54,7 @@ TEST (EmbeddedModels, FullBankProducesFiniteAudibleOutput)
     ModelBank bank (false);
     for (int k = 0; k < ModelBank::slotCount; ++k)
         EXPECT_TRUE (bank.isSlotLoaded (k)) << k;
-    bank.prepare (256);
+    bank.prepare (48000.0, 256);
 
     const int blocks = 24;
     const auto input = guitarLikeInput (256 * blocks);

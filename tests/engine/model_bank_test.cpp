@@ -107,7 +107,7 @@ TEST (ModelBank, PedalOnlyBankServesItsPedals)
 {
     const TestImages t;
     ModelBank bank (true, t.images);
-    bank.prepare (64);
+    bank.prepare (48000.0, 64);
     for (int pedal : { 1, 4, 5, 6, 2 })
     {
         SCOPED_TRACE (pedal);
@@ -127,7 +127,7 @@ TEST (ModelBank, ProcessSingleRunsThePedalWithBothGains)
 {
     const TestImages t;
     ModelBank bank (true, t.images);
-    bank.prepare (40);
+    bank.prepare (48000.0, 40);
     auto buffer = rampBuffer (2, 40, 1.0f); // +-3: clamps at gain 4
     std::vector<float> expected[2];
     for (int c = 0; c < 2; ++c)
@@ -151,7 +151,7 @@ TEST (ModelBank, BlockLimitAndUnpreparedBank)
     bank.process (1, unprepared, 1.0f);
     EXPECT_TRUE (sameSamples (rampBuffer (2, 8), unprepared, 0));
 
-    bank.prepare (16);
+    bank.prepare (48000.0, 16);
     EXPECT_EQ (bank.getMaxBlock(), 32);
     auto tooLong = rampBuffer (2, 33);
     bank.process (2, tooLong, 1.0f);
@@ -174,7 +174,7 @@ TEST (ModelBank, ClampsTheInputAndProcessesTwoOfThreeChannels)
 {
     const TestImages t;
     ModelBank bank (false, t.images);
-    bank.prepare (16);
+    bank.prepare (48000.0, 16);
     juce::AudioBuffer<float> buffer (3, 24);
     for (int i = 0; i < 24; ++i)
     {
@@ -211,7 +211,7 @@ TEST (ModelBank, ResetReturnsToTheUnprimedState)
 {
     const TestImages t;
     ModelBank bank (false, t.images);
-    bank.prepare (32);
+    bank.prepare (48000.0, 32);
     auto first = rampBuffer (1, 32);
     bank.process (3, first, 1.0f);
     bank.reset();
@@ -227,35 +227,56 @@ TEST (ModelBank, ResetReturnsToTheUnprimedState)
 }
 
 // Both channels carry the same guitar for a while, then part, then meet again: each
-// channel stays exactly what its own model instance gives for that channel's input.
+// channel stays exactly what its own model instance gives for that channel's input, at the
+// models' rate and inside the rate bridge alike.
 TEST (ModelBank, IdenticalChannelsShareOneInstanceWithoutChangingEitherOutput)
 {
     const TestImages t;
-    ModelBank bank (false, t.images);
-    bank.prepare (32);
     const int blocks = 8, block = 32;
-    std::vector<float> in[2];
-    juce::AudioBuffer<float> out (2, blocks * block);
-    for (int b = 0; b < blocks; ++b)
+    // One block of amp type 1 (slot 2) on both channels.
+    const auto run = [] (ModelBank& bank, juce::AudioBuffer<float>& buffer) { bank.process (1, buffer, 1.0f); };
+    for (const double rate : { 48000.0, 44100.0 })
     {
-        juce::AudioBuffer<float> buffer (2, block);
-        const bool parted = b == 3 || b == 4;
-        for (int i = 0; i < block; ++i)
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        ModelBank bank (false, t.images);
+        bank.prepare (rate, block);
+        std::vector<float> in[2];
+        juce::AudioBuffer<float> out (2, blocks * block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::AudioBuffer<float> buffer (2, block);
+            const bool parted = b == 3 || b == 4;
+            for (int i = 0; i < block; ++i)
+                for (int c = 0; c < 2; ++c)
+                {
+                    const int n = b * block + i;
+                    const float x = 0.4f * std::sin (0.05f * float (n)) + (parted && c == 1 ? 0.1f : 0.0f);
+                    buffer.setSample (c, i, x);
+                    in[c].push_back (x);
+                }
+            run (bank, buffer);
             for (int c = 0; c < 2; ++c)
-            {
-                const int n = b * block + i;
-                const float x = 0.4f * std::sin (0.05f * float (n)) + (parted && c == 1 ? 0.1f : 0.0f);
-                buffer.setSample (c, i, x);
-                in[c].push_back (x);
-            }
-        bank.process (1, buffer, 1.0f);
+                out.copyFrom (c, b * block, buffer, c, 0, block);
+        }
         for (int c = 0; c < 2; ++c)
-            out.copyFrom (c, b * block, buffer, c, 0, block);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto expected = direct (t, 2, 32, in[c]); // amp type 1: slot 2
-        for (int n = 0; n < blocks * block; ++n)
-            ASSERT_EQ (out.getSample (c, n), expected[size_t (n)]) << "channel " << c << " sample " << n;
+        {
+            // The same bank fed this channel's input alone, on one channel.
+            ModelBank alone (false, t.images);
+            alone.prepare (rate, block);
+            std::vector<float> expected;
+            for (int b = 0; b < blocks; ++b)
+            {
+                juce::AudioBuffer<float> buffer (1, block);
+                std::copy_n (in[c].data() + b * block, block, buffer.getWritePointer (0));
+                run (alone, buffer);
+                expected.insert (expected.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            }
+            if (rate == 48000.0)
+            {
+                EXPECT_EQ (expected, direct (t, 2, block, in[c])) << "at the models' rate, the model itself";
+            }
+            for (int n = 0; n < blocks * block; ++n)
+                ASSERT_EQ (out.getSample (c, n), expected[size_t (n)]) << "channel " << c << " sample " << n;
+        }
     }
 }

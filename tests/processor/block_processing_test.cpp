@@ -164,7 +164,9 @@ TEST_F (BlockProcessing, ToneControlChangesInvalidateTheCalibration)
     run (block);
     EXPECT_EQ (processor->calibrationCounter.load(), counter + 1);
     EXPECT_FALSE (processor->matchValid.load());
-    EXPECT_TRUE (processor->controlsChangedNotice.load());
+    // The analysis thread may already have taken the notice and shown it.
+    EXPECT_TRUE (processor->controlsChangedNotice.load()
+                 || processor->getStatusText() == "Input or tone controls changed. Play and Learn to calibrate.");
 }
 
 TEST_F (BlockProcessing, LearnCaptureSkipsThePreRollAndStopsOnRequest)
