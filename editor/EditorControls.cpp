@@ -244,6 +244,7 @@ void HarmosineEditor::chooseTone (int tone)
         processor.selectTone (tone);
     cachedAmpMode = false;
     setSection (3);
+    refreshPartChoices();
 }
 
 void HarmosineEditor::refreshGateText() { knobs[gateKnob].slider.updateText(); }

@@ -35,3 +35,19 @@ juce::Image embeddedImage (const char* resourceName)
     images.emplace (resourceName, image);
     return image;
 }
+
+juce::Image embeddedImageScaled (const char* resourceName, int width, int height)
+{
+    const auto key = std::string (resourceName) + "@" + std::to_string (width) + "x" + std::to_string (height);
+    auto& images = DecodedImages::getInstance()->images;
+    const auto found = images.find (key);
+    if (found != images.end())
+        return found->second;
+
+    const auto original = embeddedImage (resourceName);
+    auto image = original.isValid() && width > 0 && height > 0
+                     ? original.rescaled (width, height, juce::Graphics::highResamplingQuality)
+                     : juce::Image();
+    images.emplace (key, image);
+    return image;
+}

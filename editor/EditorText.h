@@ -16,5 +16,13 @@ juce::String semitoneText (double value);
 // An EQ band's gain: "+3.0 dB", "-1.5 dB"; magnitudes below 0.05 read "0.0 dB".
 juce::String eqBandText (double value);
 
+// A song's title without the artist in front of the first " - ", keeping the variant endings
+// " - Tone Only", " - DI" and " - V2".
+juce::String songBaseName (const juce::String& name);
+
+// Where a tone's part starts in its song, in seconds, from the "m:ss" after the last " - " of
+// its name; 1e9 (after every timed part) when it has no such time.
+double tonePartTimeKey (int tone);
+
 // The status line's wording of the processor's status text (before the editor's mode rules).
 juce::String statusDisplayText (const juce::String& status);

@@ -29,6 +29,7 @@ void HarmosineEditor::timerCallback()
 
     if (accountCard.isVisible())
         accountCard.refresh();
+    refreshPartChoices();
 
     if (detectChanges())
         return;

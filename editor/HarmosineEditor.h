@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The whole user interface at its design size of 1660 x 1040: header, library sidebar and
 // the content area with its six sections (0 Match, 1 EQ, 2 Effects, 3 Amp, 4 Cabinet,
@@ -97,6 +98,26 @@ public:
     double effectiveBpm() const;
     bool isBusy() const { return processor.learnState.load() != 0; }
     bool ampModeShown() const { return cachedAmpMode; }
+
+    // The amp page (EditorAmpPage.cpp) and the meters (EditorPainting.cpp).
+    struct FaceKnob
+    {
+        juce::Slider* slider = nullptr;
+        const char* caption = "";
+    };
+    // The knobs on the amp face in drawing order; returns their count (9 or 7).
+    int ampFaceKnobs (bool heavyMetal, std::array<FaceKnob, 9>& out);
+    void paintAmpPage (juce::Graphics&);
+    void paintStudioFaces (juce::Graphics&);
+    void drawLevelMeter (juce::Graphics&, juce::Rectangle<float> area, const juce::String& label, float peak) const;
+
+    // The listed tones grouped by song display name, each group in part-time order, and the part
+    // box that lists the current song's parts (EditorSongParts.cpp).
+    std::vector<juce::String> songNames;
+    std::vector<std::vector<int>> songGroups;
+    // The first song whose group holds the tone; 0 when none does.
+    int songIndexOfTone (int tone) const;
+    void refreshPartChoices();
 
     //==============================================================================
     HarmosineProcessor& processor;
@@ -219,6 +240,13 @@ public:
     juce::Rectangle<int> pedalFaceBounds (int position) const;
 
 private:
+    void buildSongList();
+    void paintNameplate (juce::Graphics&, int ampIndex, bool heavyMetal, bool powered);
+    void paintMatchPanel (juce::Graphics&);
+    juce::Path nameplatePath;
+    int nameplateFace = -1; // the face the nameplate outline was lettered for
+    int partBoxTone = -1;   // the tone the part box was last filled for
+
     void buildLooks();
     void buildCards();
     void buildEqPage();

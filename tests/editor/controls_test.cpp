@@ -1,30 +1,11 @@
 #include "support/EditorFixture.h"
+#include "support/EditorInput.h"
 
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
 
 namespace
 {
-// Records the change gestures a parameter reports to its host.
-struct GestureProbe : public juce::AudioProcessorParameter::Listener
-{
-    explicit GestureProbe (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureProbe() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
-
-    juce::AudioProcessorParameter& parameter;
-    int open = 0;
-};
-
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
-}
-
 // Presses on a slider and drags it a little, as a player's hand would.
 void startDragging (juce::Slider& slider)
 {
