@@ -272,7 +272,7 @@ void paintPanel (juce::Graphics& g, const AmpFaceStyle& s, R plate, uint32_t see
         for (int k = 0; s.numbered && k <= 10; ++k)
         {
             const float a = pi * 5.0f / 6.0f * ((float) k / 5.0f - 1.0f);
-            if (std::cos (a) < 0.1f)
+            if (std::cos (a) < -0.6f)
                 continue;
             const P at (c.x + std::sin (a) * (knobRadius + 21.0f), c.y - std::cos (a) * (knobRadius + 21.0f));
             g.setColour (s.ink);

@@ -95,6 +95,14 @@ int main (int argc, char* argv[])
         editor.setSection (s);
         shoot (editor, sections[s]);
     }
+    // Every amp face in place on the amp page, chosen from the amp model box.
+    for (int id : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 101 })
+    {
+        editor.setSection (3);
+        editor.ampModelBox.setSelectedId (id, juce::sendNotificationSync);
+        editor.timerCallback();
+        shoot (editor, "studio-amp-" + juce::String (id == 101 ? "heavy-metal" : juce::String (id - 1)));
+    }
 
     std::cout << (ok ? "wrote " : "FAILED writing ") << count << " pictures to " << folder.getFullPathName() << "\n";
     return ok ? 0 : 1;
