@@ -142,8 +142,8 @@ void paintLogoBand (juce::Graphics& g, const AmpFaceStyle& s, R front, uint32_t 
     if (s.logoBand == LogoBand::none)
         return;
     const float W = (float) faceWidth, H = (float) faceHeight;
-    const R band = s.logoBand == LogoBand::strip ? R (front.getX(), H * 0.255f, front.getWidth(), H * 0.265f)
-                                                 : R (W * 0.275f, H * 0.255f, W * 0.45f, H * 0.265f);
+    const R band = s.logoBand == LogoBand::strip ? R (front.getX(), H * 0.275f, front.getWidth(), H * 0.225f)
+                                                 : R (W * 0.275f, H * 0.265f, W * 0.45f, H * 0.245f);
     juce::Path shape;
     shape.addRoundedRectangle (band, s.logoBand == LogoBand::strip ? 0.0f : 14.0f);
     dropShadow (g, shape, juce::Colours::black.withAlpha (0.7f), 8, { 0, 4 });
@@ -383,9 +383,9 @@ const AmpFaceStyle ampFaceStyles[] = {
       false, LogoBand::plaque, juce::Colour (0xff1a1414), false, RightEnd::channels },
     // And the blue one: blue tolex, dark cloth, power and standby.
     { "amp-515-blue-v3.png", 7, 0.647f, 0.856f, Frame::tolex, juce::Colour (0xff1c3563), 2.4f, Front::cloth,
-      { juce::Colour (0xff2c2f33), juce::Colour (0xff1a1c1f), 3.6f, Weave::plain }, {}, Finish::powder,
+      { juce::Colour (0xff4f5a69), juce::Colour (0xff2c333d), 3.6f, Weave::plain }, {}, Finish::powder,
       juce::Colour (0xff1b2a44), juce::Colour (0xffcfe0f5), juce::Colour (0xff9fb6d8), juce::Colour (0xffb9bec2), juce::Colour (0xff3a8cff),
-      false, LogoBand::strip, juce::Colour (0xff14203a), false, RightEnd::standby },
+      false, LogoBand::strip, juce::Colour (0xff111318), false, RightEnd::standby },
     // A Californian boutique head in a hardwood cabinet with a cane grille.
     { "amp-mega-four-v3.png", 7, 0.619f, 0.824f, Frame::wood, juce::Colour (0xff7a4a28), 0.0f, Front::cloth,
       { juce::Colour (0xffc9a86c), juce::Colour (0xff9c7c47), 6.0f, Weave::wicker }, {}, Finish::powder,
