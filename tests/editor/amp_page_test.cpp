@@ -4,6 +4,7 @@
 #include "editor/AmpFace.h"
 #include "editor/EditorImages.h"
 #include "editor/EditorText.h"
+#include "editor/Palette.h"
 #include "editor/looks/AmpNameplate.h"
 #include "library/ReleaseCatalog.h"
 
@@ -180,4 +181,42 @@ TEST_F (EditorAmpPage, PartBoxListsTheSongsPartsAndChoosesOne)
 
     enterAmpMode();
     EXPECT_FALSE (box.isVisible()) << "the amp studio has no song parts";
+}
+
+TEST_F (EditorAmpPage, MetersLightTheirSegmentsAndFloatingCardsCastAShadow)
+{
+    // Meter segment i of the meter at content (28, 760, 62 x 118): 3.6 pixels high, 4 apart,
+    // segment 0 lowest; the editor's content starts at (480, 64).
+    const auto segmentPixel = [] (const juce::Image& image, int meterX, int i)
+    { return image.getPixelAt (480 + meterX + 31, 64 + 760 + 22 + 72 - (i + 1) * 18 / 5 - 4 * i + 1); };
+    struct Meter
+    {
+        float peak;
+        int lit;
+        bool alert; // the top two lit segments in the alert colour
+    };
+    const std::pair<Meter, Meter> cases[] { // input, output
+        { { 1.0f, 10, true }, { 0.98f, 10, false } },
+        { { 0.001f, 0, false }, { 0.99f, 10, true } },
+        { { 0.0316f, 5, false }, { 0.0f, 0, false } },
+    };
+    for (const auto& [input, output] : cases)
+    {
+        processor.inputPeak.store (input.peak);
+        processor.outputPeak.store (output.peak);
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        for (const auto& [meter, x] : { std::pair (input, 28), std::pair (output, 1090) })
+            for (int i = 0; i < 10; ++i)
+                EXPECT_EQ (segmentPixel (image, x, i), i >= meter.lit              ? Palette::outline
+                                                       : i >= 8 && meter.alert ? Palette::alert
+                                                                               : Palette::accent)
+                    << "meter at " << x << ", peak " << meter.peak << ", segment " << i;
+    }
+
+    // Just below the tuner card (content 400, 220, 380 x 300), where its shadow falls.
+    const juce::Point<int> belowCard (480 + 590, 64 + 520 + 8);
+    const auto bare = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).getPixelAt (belowCard.x, belowCard.y);
+    click (editor->tunerTab);
+    const auto shaded = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).getPixelAt (belowCard.x, belowCard.y);
+    EXPECT_LT (shaded.getPerceivedBrightness(), bare.getPerceivedBrightness() * 0.8f);
 }
