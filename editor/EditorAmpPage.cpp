@@ -23,6 +23,8 @@ constexpr float bandTops[] { 0.638f, 0.632f, 0.622f, 0.642f, 0.647f, 0.619f, 0.6
 constexpr float bandBottoms[] { 0.85f, 0.867f, 0.856f, 0.851f, 0.856f, 0.824f, 0.849f, 0.862f, 0.861f, 0.844f };
 
 const juce::Rectangle<int> faceBox { 40, 342, 1100, 367 };
+// What the backdrop, the face and the nameplate cover.
+const juce::Rectangle<int> ampPictureArea { 24, 334, 1132, 375 };
 
 int nint (double x) { return (int) std::nearbyint (x); }
 
@@ -105,11 +107,6 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
     g.drawFittedText (heavyMetal ? juce::String ("Heavy Metal") : stripAmpNameSuffix (getAmpModelName (model)), 40, 150,
                       700, 46, juce::Justification::centredLeft, 1);
 
-    g.setGradientFill (juce::ColourGradient::vertical (Palette::control.withAlpha (0.45f), 372.0f, Palette::background, 697.0f));
-    g.fillRoundedRectangle (24.0f, 334.0f, 1132.0f, 360.0f, 18.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.fillEllipse (115.0f, 660.0f, 950.0f, 24.0f);
-
     const char* faceName = ampFaceImageName (face);
     auto picture = embeddedImage (faceName);
     const auto captionColour = ampCaptionColour (picture);
@@ -118,14 +115,30 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
         faceName = heavyMetal ? "heavymetalv1_png" : "ampheadv1_png";
         picture = embeddedImage (faceName);
     }
-    if (picture.isValid())
-    {
-        g.setOpacity (powered ? 1.0f : 0.5f);
-        drawPlaced (g, faceName, picture, faceBox);
-        g.setOpacity (1.0f);
-    }
 
-    paintNameplate (g, model, heavyMetal, powered);
+    // The backdrop, the face and its nameplate only change with the amp and its power switch:
+    // they are composed once over the editor's background and kept.
+    const int key = face * 2 + (powered ? 1 : 0);
+    if (key != ampPictureKey)
+    {
+        ampPicture = juce::Image (juce::Image::RGB, ampPictureArea.getWidth(), ampPictureArea.getHeight(), false);
+        juce::Graphics pg (ampPicture);
+        pg.fillAll (Palette::background);
+        pg.setOrigin (-ampPictureArea.getPosition());
+        pg.setGradientFill (juce::ColourGradient::vertical (Palette::control.withAlpha (0.45f), 372.0f, Palette::background, 697.0f));
+        pg.fillRoundedRectangle (24.0f, 334.0f, 1132.0f, 360.0f, 18.0f);
+        pg.setColour (juce::Colours::black.withAlpha (0.35f));
+        pg.fillEllipse (115.0f, 660.0f, 950.0f, 24.0f);
+        if (picture.isValid())
+        {
+            pg.setOpacity (powered ? 1.0f : 0.5f);
+            drawPlaced (pg, faceName, picture, faceBox);
+            pg.setOpacity (1.0f);
+        }
+        paintNameplate (pg, model, heavyMetal, powered);
+        ampPictureKey = key;
+    }
+    g.drawImageAt (ampPicture, ampPictureArea.getX(), ampPictureArea.getY());
 
     std::array<FaceKnob, 9> faceKnobs;
     const int n = ampFaceKnobs (heavyMetal, faceKnobs);
@@ -148,19 +161,13 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
 
 void HarmosineEditor::paintNameplate (juce::Graphics& g, int model, bool heavyMetal, bool powered)
 {
-    const int key = ampFaceIndex (model, heavyMetal);
-    if (key != nameplateFace)
-    {
-        // The lettering only changes with the amp: its outline is kept between paints.
-        const auto& style = ampNameplateStyle (model, heavyMetal);
-        const float height = heavyMetal ? 60.0f : model == 0 ? 64.0f : 58.0f;
-        juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (editorFont (height, style.styleFlags, style.typeface, style.kerning), style.caption, 365.0f,
-                              443.0f, 450.0f, 82.0f, juce::Justification::centred, 1, 0.7f);
-        nameplatePath.clear();
-        glyphs.createPath (nameplatePath);
-        nameplateFace = key;
-    }
+    const auto& style = ampNameplateStyle (model, heavyMetal);
+    const float height = heavyMetal ? 60.0f : model == 0 ? 64.0f : 58.0f;
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (editorFont (height, style.styleFlags, style.typeface, style.kerning), style.caption, 365.0f, 443.0f,
+                          450.0f, 82.0f, juce::Justification::centred, 1, 0.7f);
+    juce::Path nameplatePath;
+    glyphs.createPath (nameplatePath);
     const auto colours = ampNameplateColours (model, heavyMetal);
     juce::DropShadow (juce::Colours::black.withAlpha (0.85f), 3, { 0, 3 }).drawForPath (g, nameplatePath);
 

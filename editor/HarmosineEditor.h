@@ -243,8 +243,8 @@ private:
     void buildSongList();
     void paintNameplate (juce::Graphics&, int ampIndex, bool heavyMetal, bool powered);
     void paintMatchPanel (juce::Graphics&);
-    juce::Path nameplatePath;
-    int nameplateFace = -1; // the face the nameplate outline was lettered for
+    juce::Image ampPicture; // the amp page's backdrop, face and nameplate, composed once
+    int ampPictureKey = -1; // the face and power state it shows
     int partBoxTone = -1;   // the tone the part box was last filled for
 
     void buildLooks();

@@ -93,6 +93,17 @@ TEST_F (EditorAmpPage, EachAmpShowsItsFaceNameplateAndKnobs)
         }
     }
     EXPECT_EQ (editor->tightKnob.slider.getBounds().getCentreX(), 282) << "nine knobs spread evenly";
+
+    // With the amp switched off its face shows at half strength over the backdrop beside it.
+    const auto face = embeddedImage ("ampheavymetalv3_png");
+    const auto area = faceArea (face);
+    const juce::Point<int> point (area.getX() + 180, area.getY() + 70);
+    const auto lit = snapshot().getPixelAt (point.x, point.y);
+    click (editor->ampToggle.button);
+    ASSERT_FALSE (editor->ampToggle.button.getToggleState());
+    const auto image = snapshot();
+    const auto under = image.getPixelAt (480 + 30, point.y), dimmed = image.getPixelAt (point.x, point.y);
+    EXPECT_LE (colourDistance (dimmed, under.interpolatedWith (lit, 0.5f)), 6) << dimmed.toDisplayString (false);
 }
 
 TEST_F (EditorAmpPage, DraggingAFaceKnobChangesItsParameterInOneGesture)
