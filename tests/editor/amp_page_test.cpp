@@ -94,15 +94,17 @@ TEST_F (EditorAmpPage, EachAmpShowsItsFaceNameplateAndKnobs)
     }
     EXPECT_EQ (editor->tightKnob.slider.getBounds().getCentreX(), 282) << "nine knobs spread evenly";
 
-    // With the amp switched off its face shows at half strength over the backdrop beside it.
+    // With the amp switched off its face shows at half strength over the backdrop beside it
+    // (probed on the bright diamond plate at the face's left edge).
     const auto face = embeddedImage ("ampheavymetalv3_png");
     const auto area = faceArea (face);
-    const juce::Point<int> point (area.getX() + 180, area.getY() + 70);
+    const juce::Point<int> point (area.getX() + 15, area.getY() + 180);
     const auto lit = snapshot().getPixelAt (point.x, point.y);
     click (editor->ampToggle.button);
     ASSERT_FALSE (editor->ampToggle.button.getToggleState());
     const auto image = snapshot();
     const auto under = image.getPixelAt (480 + 30, point.y), dimmed = image.getPixelAt (point.x, point.y);
+    ASSERT_GT (colourDistance (lit, under), 120) << "a probe where half strength shows";
     EXPECT_LE (colourDistance (dimmed, under.interpolatedWith (lit, 0.5f)), 6) << dimmed.toDisplayString (false);
 }
 
