@@ -6,6 +6,7 @@
 #include "editor/EditorText.h"
 #include "editor/Palette.h"
 #include "editor/looks/AmpNameplate.h"
+#include "editor/looks/EditorFont.h"
 #include "library/ReleaseCatalog.h"
 
 #include <cmath>
@@ -232,4 +233,19 @@ TEST_F (EditorAmpPage, MetersLightTheirSegmentsAndFloatingCardsCastAShadow)
     click (editor->tunerTab);
     const auto shaded = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).getPixelAt (belowCard.x, belowCard.y);
     EXPECT_LT (shaded.getPerceivedBrightness(), bare.getPerceivedBrightness() * 0.8f);
+}
+
+TEST_F (EditorAmpPage, ItalicNameplatesAreSlantedWhateverTheFamilyCallsItsSlantedFace)
+{
+    // "British" falls back to a serif family with an "Italic" face, "Sexi Super Lead" to a
+    // sans-serif one whose slanted face may be called "Oblique".
+    for (const int model : { 1, 7 })
+    {
+        const auto& style = ampNameplateStyle (model, false);
+        ASSERT_EQ (style.styleFlags, juce::Font::italic);
+        const auto typeface = editorFont (58.0f, style.styleFlags, style.typeface).getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_TRUE (typeface->getStyle().containsIgnoreCase ("Italic") || typeface->getStyle().containsIgnoreCase ("Oblique"))
+            << style.typeface << ": " << typeface->getStyle();
+    }
 }
