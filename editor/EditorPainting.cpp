@@ -1,3 +1,4 @@
+#include "editor/EditorText.h"
 #include "editor/HarmosineEditor.h"
 #include "editor/Palette.h"
 #include "editor/looks/EditorFont.h"
@@ -29,11 +30,7 @@ void HarmosineEditor::paintMatchPanel (juce::Graphics& g)
 
     juce::String progress = "Play low, middle and high notes, then finish the capture.";
     if (learning)
-    {
-        // Before the device starts there is no rate yet; the capture is then still empty.
-        const double rate = processor.getSampleRate() > 0.0 ? processor.getSampleRate() : 48000.0;
-        progress = juce::String (processor.capturedSamples.load() / rate, 1) + " seconds / click Finish when ready";
-    }
+        progress = captureSecondsText (processor.capturedSamples.load(), processor.getSampleRate());
     else if (matched)
         progress = "Calibrated for this session";
     g.setColour (matched && ! learning ? Palette::accent : Palette::textMuted);

@@ -51,6 +51,11 @@ double tonePartTimeKey (int tone)
     return t.substring (0, colon).getIntValue() * 60.0 + t.substring (colon + 1).getDoubleValue();
 }
 
+juce::String captureSecondsText (int capturedSamples, double sampleRate)
+{
+    return juce::String (capturedSamples / (sampleRate > 0.0 ? sampleRate : 48000.0), 1) + " seconds / click Finish when ready";
+}
+
 juce::String statusDisplayText (const juce::String& s)
 {
     if (s.containsIgnoreCase ("restored"))

@@ -24,5 +24,9 @@ juce::String songBaseName (const juce::String& name);
 // its name; 1e9 (after every timed part) when it has no such time.
 double tonePartTimeKey (int tone);
 
+// The Match page's line while a capture runs: its length in seconds with one decimal. Before the
+// device has given a rate the capture is still empty; 48000 Hz stands in.
+juce::String captureSecondsText (int capturedSamples, double sampleRate);
+
 // The status line's wording of the processor's status text (before the editor's mode rules).
 juce::String statusDisplayText (const juce::String& status);

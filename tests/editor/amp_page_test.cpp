@@ -249,3 +249,27 @@ TEST_F (EditorAmpPage, ItalicNameplatesAreSlantedWhateverTheFamilyCallsItsSlante
             << style.typeface << ": " << typeface->getStyle();
     }
 }
+
+TEST (EditorTexts, NamesAndTheCaptureLineReadAsThePlayerSeesThem)
+{
+    const std::pair<const char*, const char*> stripped[] {
+        { "Crunch Lab (experimental)", "Crunch Lab" },
+        { "Lead research (experimental) research", "Lead" },
+        { "Lead Research (Experimental)", "Lead Research (Experimental)" },
+    };
+    for (const auto& [name, expected] : stripped)
+        EXPECT_EQ (stripAmpNameSuffix (name), expected) << name;
+
+    const std::pair<const char*, const char*> songs[] {
+        { "Mara Kestrel - Long Road", "Long Road" },
+        { "Mara Kestrel - Long Road - V2", "Long Road - V2" },
+        { "Mara Kestrel - Long Road - DI - Tone Only", "Long Road - DI - Tone Only" },
+        { "  Long Road  ", "Long Road" },
+    };
+    for (const auto& [name, expected] : songs)
+        EXPECT_EQ (songBaseName (name), expected) << name;
+
+    EXPECT_EQ (captureSecondsText (153600, 48000.0), "3.2 seconds / click Finish when ready");
+    EXPECT_EQ (captureSecondsText (44100, 44100.0), "1.0 seconds / click Finish when ready");
+    EXPECT_EQ (captureSecondsText (0, 0.0), "0.0 seconds / click Finish when ready") << "no rate before the device starts";
+}
