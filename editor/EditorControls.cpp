@@ -96,6 +96,9 @@ void HarmosineEditor::installHandlers()
             chooseTone (id - 1);
     };
 
+    presetBox.onChange = [this] { loadSelectedPreset(); };
+    savePresetButton.onClick = [this] { showSavePresetDialog(); };
+
     matchTab.onClick = [this] { setSection (0); };
     toneTab.onClick = [this] { setSection (3); };
     for (int i = 0; i < studioButtonCount; ++i)

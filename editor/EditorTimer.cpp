@@ -56,7 +56,7 @@ void HarmosineEditor::timerCallback()
     updateControlStates (busy);
 
     if (tunerCard.isVisible())
-        tunerCard.repaint();
+        updateTuner();
     if (looperCard.isVisible())
         looperCard.refresh();
 

@@ -73,6 +73,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     buildContentControls();
     buildHeader();
     installHandlers();
+    refreshPresetChoices();
     refreshAmpChoices();
 
     addAndMakeVisible (content);

@@ -3,6 +3,7 @@
 #include "editor/GestureSafeSlider.h"
 #include "editor/ToolCard.h"
 #include "editor/cards/AccountCard.h"
+#include "editor/cards/PitchDetector.h"
 #include "editor/cards/EffectsCard.h"
 #include "editor/cards/LooperCard.h"
 #include "editor/cards/SetupCard.h"
@@ -42,12 +43,14 @@ public:
     using EffectsCard = editorCards::EffectsCard;
     using AccountCard = editorCards::AccountCard;
 
-    // The pedal board's scrolling canvas; the board itself is drawn and filled by the pedal
-    // board view.
+    // The pedal board's scrolling canvas; the editor paints the board on it.
     class PedalCanvas : public juce::Component
     {
     public:
         PedalCanvas() { setTitle ("Scrollable pedalboard"); }
+        void paint (juce::Graphics&) override;
+
+        HarmosineEditor* owner = nullptr; // set once by the editor that owns the canvas
     };
 
     explicit HarmosineEditor (HarmosineProcessor&);
@@ -238,6 +241,22 @@ public:
     void refreshPedalSlots();
     // The box of a slot's pedal picture, in content coordinates.
     juce::Rectangle<int> pedalFaceBounds (int position) const;
+    // The board's panels, pedal pictures, knob captions and lamps, in content coordinates.
+    void paintPedalBoard (juce::Graphics&);
+    std::array<juce::Image, 7> scaledPedalFaces; // each picture at the size it was last drawn
+
+    // Amp presets (EditorPresets.cpp): the preset box lists the default folder's files.
+    juce::Array<juce::File> presetFiles;
+    void refreshPresetChoices();
+    void showSavePresetDialog();
+    void loadSelectedPreset();
+
+    // The tuner step (EditorTuner.cpp): the newest input through the detector, smoothed per tick.
+    void updateTuner();
+    std::vector<float> tunerSamples = std::vector<float> (4096);
+    editorCards::PitchDetector pitchDetector;
+    float smoothedNote = -1.0f; // fractional MIDI note; -1 without a note
+    int tunerMisses = 0;        // ticks in a row without a confident pitch
 
 private:
     void buildSongList();

@@ -1,5 +1,8 @@
 #include "library/OutsideText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace outsideText
 {
 namespace
@@ -165,5 +168,19 @@ juce::var parseJson (const juce::String& text, const JsonLimits& limits)
     auto document = juce::JSON::parse (text);
     joinSurrogatePairs (document);
     return document;
+}
+
+double numberOf (const juce::var& value)
+{
+    if (! value.isString())
+        return (double) value;
+    // Only what the framework would read: a sign, digits, a point and an exponent (no hex, no
+    // "inf"); the C library then rounds, overflows to infinity and underflows to zero soundly.
+    const auto text = value.toString().trimStart().initialSectionContainingOnly ("+-0123456789.eE").toStdString();
+    const auto firstDigit = text.find_first_not_of ("+-");
+    if (firstDigit > 1 || firstDigit == std::string::npos || text[firstDigit] == 'e' || text[firstDigit] == 'E')
+        return 0.0;
+    static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
+    return strtod_l (text.c_str(), nullptr, cLocale);
 }
 } // namespace outsideText

@@ -32,4 +32,9 @@ struct JsonLimits
 // followed by a digit (which JUCE would read as a number made of the next character) or is
 // not JSON. Texts escaped as UTF-16 surrogate pairs read as the characters they stand for.
 juce::var parseJson (const juce::String& text, const JsonLimits& limits);
+
+// A parsed value as a number, the way juce::var converts it (a text is read from its start, after
+// white space, and gives 0 when it holds no number), except that a text's number is read without
+// the framework's unchecked exponent arithmetic: one too large for a double gives infinity.
+double numberOf (const juce::var& value);
 } // namespace outsideText

@@ -10,8 +10,8 @@
 #include <limits>
 
 // Reading JSON that comes from disk. Numbers convert the way juce::var converts them (text is
-// read as a number, 0 when it holds none), but without the undefined float-to-integer casts that
-// a damaged file could otherwise provoke.
+// read as a number, 0 when it holds none), but without the undefined exponent arithmetic and
+// float-to-integer casts that a damaged file could otherwise provoke.
 namespace storedJson
 {
 // Parses stored bytes as UTF-8 JSON text, up to the first zero byte. Bytes that are not UTF-8,
@@ -29,7 +29,7 @@ inline juce::var parse (const void* data, size_t size)
 // False when the value, read as a float, is not finite.
 inline bool readFiniteFloat (const juce::var& value, float& result)
 {
-    const double number = value.isString() ? value.toString().getDoubleValue() : (double) value;
+    const double number = outsideText::numberOf (value);
     if (! std::isfinite (number) || std::abs (number) > (double) FLT_MAX)
         return false;
     result = (float) number;
@@ -42,7 +42,7 @@ inline int readInteger (const juce::var& value, int fallback)
 {
     if (value.isVoid() || value.isUndefined())
         return fallback;
-    const double number = value.isString() ? value.toString().getDoubleValue() : (double) value;
+    const double number = outsideText::numberOf (value);
     if (! std::isfinite (number))
         return fallback;
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);

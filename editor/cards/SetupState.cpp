@@ -28,7 +28,7 @@ int readGuideVersion (const void* data, size_t size)
         return 0;
     const auto version = outsideText::parseJson (outsideText::decodeUtf8 (data, size), stateLimits).getProperty ("guideVersion", 0);
     // Through a clamped double: a huge number in someone's file must not overflow an int.
-    const double value = version.isString() ? version.toString().getDoubleValue() : (double) version;
+    const double value = outsideText::numberOf (version);
     return std::isfinite (value) ? (int) juce::jlimit (-1.0e9, 1.0e9, value) : 0;
 }
 } // namespace setupState

@@ -128,3 +128,30 @@ TEST (OutsideText, EscapedSurrogatePairsReadAsOneCharacter)
     EXPECT_EQ (nested["lone"].toString(), "x" + character (0xd83c) + "y");
     EXPECT_EQ (nested["reversed"].toString(), character (0xdfb8) + character (0xd83c));
 }
+
+// Texts read as numbers the way juce::var reads them, but exponents of any length and numbers too
+// large for a double stay defined (the framework's own reader overflows an int on them).
+TEST (OutsideText, NumbersInTextsReadSafely)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct { juce::var value; double expected; } cases[] = {
+        { 2.5, 2.5 },
+        { 7, 7.0 },
+        { "  -12.5 dB", -12.5 },
+        { "+3e2", 300.0 },
+        { ".5", 0.5 },
+        { "1e99999999999999999999", infinity },
+        { "-1e99999999999999999999", -infinity },
+        { "1e-99999999999999999999", 0.0 },
+        { "1" + juce::String::repeatedString ("0", 400), infinity },
+        { "0x10", 0.0 },
+        { "inf", 0.0 },
+        { "nan", 0.0 },
+        { "e5", 0.0 },
+        { "--5", 0.0 },
+        { "", 0.0 },
+        { "dB", 0.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (outsideText::numberOf (c.value), c.expected) << c.value.toString();
+}

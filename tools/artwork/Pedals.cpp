@@ -19,6 +19,8 @@ constexpr int pedalWidth = 420, pedalHeight = 640;
 constexpr float pi = 3.14159265f;
 
 enum class PedalFinish { powder, sparkle, hammertone };
+// A plain chrome stomp cap, or one with a black rubber top as the boutique boxes have.
+enum class Stomp { chrome, rubberTop };
 enum class Motif { none, pinstripe, arrow, tread, band, sun, bars, orbit };
 
 struct PedalStyle
@@ -35,6 +37,8 @@ struct PedalStyle
     juce::Colour ink;
     juce::Colour accent;
     Motif motif;
+    float corner; // of the die-cast box: a squarer box or a rounder one
+    Stomp stomp;
 };
 
 juce::Image finishTexture (const PedalStyle& s, int w, int h, uint32_t seed)
@@ -63,9 +67,11 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
         case Motif::none: break;
         case Motif::pinstripe:
         {
+            // Below the row of jacks.
+            const R frame = top.reduced (14.0f).withTrimmedTop (34.0f);
             g.setColour (s.accent);
-            g.drawRoundedRectangle (top.reduced (14.0f), 16.0f, 2.0f);
-            g.drawRoundedRectangle (top.reduced (20.0f), 12.0f, 1.0f);
+            g.drawRoundedRectangle (frame, 16.0f, 2.0f);
+            g.drawRoundedRectangle (frame.reduced (6.0f), 12.0f, 1.0f);
             break;
         }
         case Motif::arrow:
@@ -86,6 +92,14 @@ void paintMotif (juce::Graphics& g, const PedalStyle& s, R top, uint32_t seed)
             fillTextured (g, plate, makeRubberTread ((int) tread.getWidth() + 1, (int) tread.getHeight() + 1,
                                                      juce::Colour (0xff2a2b2c), seed, 11.0f), tread.getTopLeft());
             bevel (g, plate, 2.0f, juce::Colours::white.withAlpha (0.25f), juce::Colours::black.withAlpha (0.8f));
+            // The treadle rocks on an axle whose nuts show at both sides, on the box's side rails.
+            for (float x : { tread.getX() - 14.0f, tread.getRight() + 14.0f })
+            {
+                const P axle (x, tread.getCentreY());
+                g.setGradientFill (chromeGradient (R (12.0f, tread.getHeight() * 0.8f).withCentre (axle)));
+                g.fillRoundedRectangle (R (12.0f, tread.getHeight() * 0.8f).withCentre (axle), 4.0f);
+                drawScrew (g, axle, 9.0f, 0.4f, juce::Colour (0xffc9ced2));
+            }
             break;
         }
         case Motif::band:
@@ -153,13 +167,13 @@ juce::Image paintPedal (const PedalStyle& s)
     // Die-cast box: a darker chamfered rim around the painted top.
     const R outer (3.0f, 3.0f, W - 6.0f, H - 6.0f);
     juce::Path box;
-    box.addRoundedRectangle (outer, 30.0f);
+    box.addRoundedRectangle (outer, s.corner);
     g.setGradientFill (juce::ColourGradient (s.body.brighter (0.25f), outer.getX(), outer.getY(),
                                              s.body.darker (1.3f), outer.getRight(), outer.getBottom(), false));
     g.fillPath (box);
     const R top = outer.reduced (11.0f);
     juce::Path topShape;
-    topShape.addRoundedRectangle (top, 22.0f);
+    topShape.addRoundedRectangle (top, juce::jmax (6.0f, s.corner - 8.0f));
     fillTextured (g, topShape, finishTexture (s, (int) W, (int) H, seed), {});
     {
         juce::Graphics::ScopedSaveState state (g);
@@ -208,17 +222,46 @@ juce::Image paintPedal (const PedalStyle& s)
         drawEngravedText (g, s.name, font (Face::sansBold, 26.0f), badge, juce::Colour (0xff16191b), juce::Justification::centred, 1.0f);
     }
 
-    // Jack legends along the top edge: input on the right, output on the left.
+    // Top-mounted jacks with their legends beside them: output on the left, the 9 V supply in
+    // the middle, input on the right, as the player looks down on the board.
     const auto jackFont = font (Face::condensedBold, 13.0f);
-    drawEngravedText (g, "OUTPUT", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.2f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
-    drawEngravedText (g, "DC 9V", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.5f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
-    drawEngravedText (g, "INPUT", jackFont, R (80.0f, 16.0f).withCentre ({ W * 0.8f, top.getY() + 18.0f }), s.ink.withAlpha (0.8f), juce::Justification::centred);
+    const float jackY = top.getY() + 24.0f;
+    const struct { float x; const char* legend; bool legendLeft; } jacks[] { { 0.2f, "OUT", false }, { 0.5f, "9V", false },
+                                                                             { 0.8f, "IN", true } };
+    for (const auto& jack : jacks)
+    {
+        const P c (W * jack.x, jackY);
+        drawJack (g, c, jack.x == 0.5f ? 8.0f : 10.0f);
+        const R legend = jack.legendLeft ? R (c.x - 62.0f, c.y - 8.0f, 44.0f, 16.0f) : R (c.x + 16.0f, c.y - 8.0f, 44.0f, 16.0f);
+        drawEngravedText (g, jack.legend, jackFont, legend, s.ink.withAlpha (0.8f),
+                          jack.legendLeft ? juce::Justification::centredRight : juce::Justification::centredLeft);
+    }
 
-    // Lamp socket (the editor draws the lamp itself) and a small legend beside it.
-    drawEngravedText (g, "CHECK", font (Face::condensedBold, 12.0f), R (70.0f, 14.0f).withCentre ({ W * 0.5f + 48.0f, H * s.lampY }),
+    // Lamp socket: a recessed ring the editor's lamp sits in, and a small legend beside it.
+    {
+        const P c (W * 0.5f, H * s.lampY);
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.fillEllipse (R (40.0f, 40.0f).withCentre (c + P (0.0f, 1.5f)));
+        g.setGradientFill (chromeGradient (R (36.0f, 36.0f).withCentre (c)));
+        g.fillEllipse (R (36.0f, 36.0f).withCentre (c));
+        g.setColour (juce::Colour (0xff101213));
+        g.fillEllipse (R (30.0f, 30.0f).withCentre (c));
+    }
+    drawEngravedText (g, "CHECK", font (Face::condensedBold, 12.0f), R (70.0f, 14.0f).withCentre ({ W * 0.5f + 60.0f, H * s.lampY }),
                       s.ink.withAlpha (0.75f), juce::Justification::centredLeft);
 
     drawStompSwitch (g, { W * 0.5f, H * s.switchY }, 38.0f);
+    if (s.stomp == Stomp::rubberTop)
+    {
+        const P c (W * 0.5f, H * s.switchY - 38.0f * 0.12f);
+        const R pad = R (38.0f, 38.0f).withCentre (c);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3c3e), pad.getX(), pad.getY(), juce::Colour (0xff0d0e0f),
+                                                 pad.getRight(), pad.getBottom(), false));
+        g.fillEllipse (pad);
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        for (int ring = 1; ring <= 3; ++ring)
+            g.drawEllipse (pad.reduced (4.5f * (float) ring), 1.0f);
+    }
 
     // Bottom plate screws.
     for (auto corner : { P (top.getX() + 22.0f, top.getY() + 22.0f), P (top.getRight() - 22.0f, top.getY() + 22.0f),
@@ -235,21 +278,21 @@ const juce::Colour darkInk (0xff15191c), lightInk (0xfff2efe6);
 
 const PedalStyle pedalStyles[] = {
     { "pedal-v1.png", "STOMPBOX", "OVERDRIVE", 3, { 0.225f, 0.5f, 0.776f }, 0.208f, 0.77f, 0.66f, { "DRIVE", "TONE", "LEVEL" },
-      PedalFinish::hammertone, juce::Colour (0xff6f767b), lightInk, juce::Colour (0xffc9ced1), Motif::none },
+      PedalFinish::hammertone, juce::Colour (0xff6f767b), lightInk, juce::Colour (0xffc9ced1), Motif::none, 24.0f, Stomp::chrome },
     { "pedal-gold-v3.png", "GOLD GRIT +", "DISTORTION", 2, { 0.293f, 0.71f, 0.5f }, 0.208f, 0.808f, 0.679f, { "OUTPUT", "DISTORTION", "" },
-      PedalFinish::sparkle, juce::Colour (0xffc9a13f), darkInk, juce::Colour (0xff3a2a0c), Motif::pinstripe },
+      PedalFinish::sparkle, juce::Colour (0xffc9a13f), darkInk, juce::Colour (0xff3a2a0c), Motif::pinstripe, 16.0f, Stomp::rubberTop },
     { "pedal-boost-v3.png", "LIFT BOOST", "CLEAN BOOST", 2, { 0.293f, 0.706f, 0.5f }, 0.183f, 0.808f, 0.687f, { "BOOST", "TIGHT", "" },
-      PedalFinish::powder, juce::Colour (0xffe8e4da), darkInk, juce::Colour (0xffd23b2e), Motif::arrow },
+      PedalFinish::powder, juce::Colour (0xffe8e4da), darkInk, juce::Colour (0xffd23b2e), Motif::arrow, 12.0f, Stomp::chrome },
     { "pedal-wah-v3.png", "SWEEP WAH", "", 1, { 0.5f, 0.5f, 0.5f }, 0.234f, 0.808f, 0.688f, { "POSITION", "", "" },
-      PedalFinish::hammertone, juce::Colour (0xff303335), lightInk, juce::Colour (0xffc9ced1), Motif::tread },
+      PedalFinish::hammertone, juce::Colour (0xff303335), lightInk, juce::Colour (0xffc9ced1), Motif::tread, 34.0f, Stomp::chrome },
     { "pedal-green9-v3.png", "GREEN TRAIL 9", "OVERDRIVE", 3, { 0.225f, 0.5f, 0.776f }, 0.236f, 0.797f, 0.675f, { "DRIVE", "TONE", "LEVEL" },
-      PedalFinish::powder, juce::Colour (0xff4f9a4a), lightInk, juce::Colour (0xff2f6a2d), Motif::band },
+      PedalFinish::powder, juce::Colour (0xff4f9a4a), lightInk, juce::Colour (0xff2f6a2d), Motif::band, 40.0f, Stomp::chrome },
     { "pedal-sun1-v3.png", "SUN DRIVE 1", "OVERDRIVE", 3, { 0.225f, 0.5f, 0.776f }, 0.208f, 0.77f, 0.66f, { "DRIVE", "TONE", "LEVEL" },
-      PedalFinish::sparkle, juce::Colour (0xffe58a1f), darkInk, juce::Colour (0xfffff0b0), Motif::sun },
+      PedalFinish::sparkle, juce::Colour (0xffe58a1f), darkInk, juce::Colour (0xfffff0b0), Motif::sun, 20.0f, Stomp::rubberTop },
     { "pedal-compressor-v3.png", "SOFT SQUEEZE", "COMPRESSOR", 3, { 0.218f, 0.5f, 0.786f }, 0.213f, 0.791f, 0.67f, { "COMP", "ATTACK", "LEVEL" },
-      PedalFinish::powder, juce::Colour (0xff2f5e9e), lightInk, juce::Colour (0xff9cc4f0), Motif::bars },
+      PedalFinish::powder, juce::Colour (0xff2f5e9e), lightInk, juce::Colour (0xff9cc4f0), Motif::bars, 28.0f, Stomp::chrome },
     { "pedal-octave-v3.png", "ORBIT OCTAVE", "OCTAVE", 3, { 0.225f, 0.5f, 0.776f }, 0.261f, 0.793f, 0.671f, { "OCT UP", "OCT DOWN", "DRY" },
-      PedalFinish::sparkle, juce::Colour (0xff5b3f8c), lightInk, juce::Colour (0xffd9c9ff), Motif::orbit },
+      PedalFinish::sparkle, juce::Colour (0xff5b3f8c), lightInk, juce::Colour (0xffd9c9ff), Motif::orbit, 30.0f, Stomp::rubberTop },
 };
 
 const KnobStyle pedalKnobCap { KnobBody::knurled, juce::Colour (0xff1a1b1c), KnobCap::spunMetal, juce::Colour (0xffd5d9dc), 0.58f,

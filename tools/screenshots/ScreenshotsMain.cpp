@@ -1,7 +1,8 @@
 // Renders the editor at its design size (and the window at its scaled size) into PNG files:
 // the song mode's two pages, every amp-studio section, each floating card and the account
-// card in each of its states.
+// card in each of its states, the whole pedal board, the tuner on a note and the preset dialogs.
 #include "editor/HarmosineWindow.h"
+#include "processor/ParameterLayout.h"
 
 #include <iostream>
 
@@ -24,6 +25,9 @@ int main (int argc, char* argv[])
         std::cerr << "usage: vev_screenshots OUTPUT_FOLDER\n";
         return 2;
     }
+    // Started as the standalone application starts the framework, which then installs its X
+    // error handlers before the preset dialogs go on the desktop.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI gui;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     folder.createDirectory();
@@ -102,6 +106,41 @@ int main (int argc, char* argv[])
         editor.ampModelBox.setSelectedId (id, juce::sendNotificationSync);
         editor.timerCallback();
         shoot (editor, "studio-amp-" + juce::String (id == 101 ? "heavy-metal" : juce::String (id - 1)));
+    }
+
+    // The whole board with every pedal type, one bypassed and one slot empty; the tuner
+    // showing a flat string; the preset dialogs.
+    for (int p = 0; p < 8; ++p)
+    {
+        auto* type = processor.parameters.getParameter (pedalSlotParameterId (p, "Type"));
+        type->setValueNotifyingHost (type->convertTo0to1 ((float) ((p + 1) % 8)));
+        processor.parameters.getParameter (pedalSlotParameterId (p, "On"))->setValueNotifyingHost (p == 2 ? 0.0f : 1.0f);
+    }
+    editor.setSection (5);
+    shoot (editor.pedalCanvas, "studio-pedal-board-full");
+    editor.tunerTab.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    editor.tunerCard.note = 45;
+    editor.tunerCard.cents = -12.0f;
+    editor.tunerCard.frequency = 108.5f;
+    shoot (editor, "card-tuner-flat");
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    editor.savePresetButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    for (const char* title : { "Save custom amp preset", "Couldn't save preset" })
+    {
+        auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        if (dialog == nullptr || dialog->getName() != title)
+        {
+            std::cerr << "no dialog \"" << title << "\"\n";
+            ok = false;
+            break;
+        }
+        if (auto* field = dialog->getTextEditor ("name"))
+            field->setText ("my/lead");
+        shoot (*dialog, juce::String ("dialog-") + (dialog->getTextEditor ("name") != nullptr ? "save-preset" : "save-refused"));
+        dialog->exitModalState (dialog->getTextEditor ("name") != nullptr ? 1 : 0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
 
     std::cout << (ok ? "wrote " : "FAILED writing ") << count << " pictures to " << folder.getFullPathName() << "\n";
