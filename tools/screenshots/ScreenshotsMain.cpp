@@ -1,6 +1,7 @@
 // Renders the editor at its design size (and the window at its scaled size) into PNG files:
-// the song mode's two pages, every amp-studio section, each floating card and the account
-// card in each of its states, the whole pedal board, the tuner on a note and the preset dialogs.
+// the song mode's two pages, every amp-studio section, every amp face on the amp page, each
+// floating card and the account card in each of its states, the whole pedal board, the tuner
+// on a note and the preset dialogs.
 #include "editor/HarmosineWindow.h"
 #include "processor/ParameterLayout.h"
 
