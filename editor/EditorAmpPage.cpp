@@ -31,14 +31,6 @@ int nint (double x) { return (int) std::nearbyint (x); }
 // Amp models whose captures include their cabinet.
 bool fullRigAmp (int ampIndex) { return ampIndex == 2 || ampIndex == 5 || ampIndex == 6; }
 
-// Draws a picture placed within area, centred with its aspect kept, from a copy scaled once.
-void drawPlaced (juce::Graphics& g, const char* name, const juce::Image& original, juce::Rectangle<int> area)
-{
-    const auto placed = juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                            .appliedTo (original.getBounds().toFloat(), area.toFloat())
-                            .getSmallestIntegerContainer();
-    g.drawImageAt (embeddedImageScaled (name, placed.getWidth(), placed.getHeight()), placed.getX(), placed.getY());
-}
 } // namespace
 
 int ampFaceIndex (int ampIndex, bool heavyMetal) { return heavyMetal ? 11 : juce::jlimit (0, 8, ampIndex); }
@@ -107,14 +99,10 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
     g.drawFittedText (heavyMetal ? juce::String ("Heavy Metal") : stripAmpNameSuffix (getAmpModelName (model)), 40, 150,
                       700, 46, juce::Justification::centredLeft, 1);
 
-    const char* faceName = ampFaceImageName (face);
-    auto picture = embeddedImage (faceName);
+    auto picture = embeddedImage (ampFaceImageName (face));
     const auto captionColour = ampCaptionColour (picture);
     if (! picture.isValid())
-    {
-        faceName = heavyMetal ? "heavymetalv1_png" : "ampheadv1_png";
-        picture = embeddedImage (faceName);
-    }
+        picture = embeddedImage (heavyMetal ? "heavymetalv1_png" : "ampheadv1_png");
 
     // The backdrop, the face and its nameplate only change with the amp and its power switch:
     // they are composed once over the editor's background and kept.
@@ -129,12 +117,9 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
         pg.fillRoundedRectangle (24.0f, 334.0f, 1132.0f, 360.0f, 18.0f);
         pg.setColour (juce::Colours::black.withAlpha (0.35f));
         pg.fillEllipse (115.0f, 660.0f, 950.0f, 24.0f);
-        if (picture.isValid())
-        {
-            pg.setOpacity (powered ? 1.0f : 0.5f);
-            drawPlaced (pg, faceName, picture, faceBox);
-            pg.setOpacity (1.0f);
-        }
+        pg.setOpacity (powered ? 1.0f : 0.5f);
+        drawFittedImage (pg, picture, faceBox.toFloat());
+        pg.setOpacity (1.0f);
         paintNameplate (pg, model, heavyMetal, powered);
         ampPictureKey = key;
     }
@@ -197,8 +182,7 @@ void HarmosineEditor::paintStudioFaces (juce::Graphics& g)
     const int cab = (int) processor.getParameterValue ("cab");
     if (! included && cab >= 0 && cab < 5 && embeddedImage (cabinetFaces[cab]).isValid())
         cabinet = cabinetFaces[cab];
-    if (const auto picture = embeddedImage (cabinet); picture.isValid())
-        drawPlaced (g, cabinet, picture, { 40, 241, 66, 55 });
+    drawFittedImage (g, embeddedImage (cabinet), { 40.0f, 241.0f, 66.0f, 55.0f });
 
     const auto line = [&g] (const juce::String& text, int x, int y, int w, int h, juce::Colour colour, bool bold)
     {

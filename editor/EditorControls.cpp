@@ -56,6 +56,25 @@ void HarmosineEditor::installHandlers()
         timerCallback();
     };
 
+    chooseSongButton.onClick = [this] { showSongMenu(); };
+    learnButton.onClick = [this]
+    {
+        if (section != 0)
+            setSection (0);
+        processor.toggleLearn();
+        timerCallback();
+    };
+    cancelButton.onClick = [this]
+    {
+        processor.cancelLearning();
+        timerCallback();
+    };
+    clearMatchButton.onClick = [this]
+    {
+        processor.clearCalibration();
+        timerCallback();
+    };
+
     routingButton.onClick = [this] { showRouting(); };
     accountButton.onClick = [this]
     {
@@ -119,6 +138,8 @@ void HarmosineEditor::installHandlers()
             processor.setAmpMode (false);
         cachedAmpMode = false;
         setSection (0);
+        processor.toggleLearn();
+        timerCallback();
         takeKeyboardFocus();
     };
     gateToggle.button.onClick = [this]
@@ -248,6 +269,7 @@ void HarmosineEditor::chooseTone (int tone)
     cachedAmpMode = false;
     setSection (3);
     refreshPartChoices();
+    sidebar.refresh (false);
 }
 
 void HarmosineEditor::refreshGateText() { knobs[gateKnob].slider.updateText(); }

@@ -4,8 +4,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -36,18 +38,48 @@ juce::Image embeddedImage (const char* resourceName)
     return image;
 }
 
-juce::Image embeddedImageScaled (const char* resourceName, int width, int height)
+namespace
 {
-    const auto key = std::string (resourceName) + "@" + std::to_string (width) + "x" + std::to_string (height);
-    auto& images = DecodedImages::getInstance()->images;
-    const auto found = images.find (key);
-    if (found != images.end())
-        return found->second;
+struct ScaledImages : public juce::DeletedAtShutdown
+{
+    ~ScaledImages() override { clearSingletonInstance(); }
 
-    const auto original = embeddedImage (resourceName);
-    auto image = original.isValid() && width > 0 && height > 0
-                     ? original.rescaled (width, height, juce::Graphics::highResamplingQuality)
-                     : juce::Image();
-    images.emplace (key, image);
-    return image;
+    struct Copy
+    {
+        juce::Image source, scaled;
+    };
+    std::map<std::tuple<juce::ImagePixelData*, int, int>, Copy> copies;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ScaledImages)
+};
+
+JUCE_IMPLEMENT_SINGLETON (ScaledImages)
+} // namespace
+
+void drawFittedImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> box,
+                      const juce::AffineTransform& transform)
+{
+    if (! image.isValid() || box.isEmpty())
+        return;
+    const auto placed = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                            .appliedTo (image.getBounds().toFloat(), box);
+    const float density = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = juce::jmax (1, juce::roundToInt (placed.getWidth() * density));
+    const int h = juce::jmax (1, juce::roundToInt (placed.getHeight() * density));
+
+    auto& copies = ScaledImages::getInstance()->copies;
+    // A window dragged through many sizes leaves copies behind; start again past a bound.
+    if (copies.size() > 96)
+        copies.clear();
+    const auto key = std::make_tuple (image.getPixelData(), w, h);
+    auto found = copies.find (key);
+    if (found == copies.end())
+        found = copies.emplace (key, ScaledImages::Copy { image, image.rescaled (w, h, juce::Graphics::highResamplingQuality) })
+                    .first;
+    // Whole pixels at the copy's own size, so that an unturned picture is a plain copy.
+    g.drawImageTransformed (found->second.scaled,
+                            juce::AffineTransform::scale (1.0f / density)
+                                .translated (std::round (placed.getX() * density) / density,
+                                             std::round (placed.getY() * density) / density)
+                                .followedBy (transform));
 }

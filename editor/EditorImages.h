@@ -6,6 +6,8 @@
 // life (message thread); a null image when there is no such resource.
 juce::Image embeddedImage (const char* resourceName);
 
-// The same picture resampled once to width x height and kept, for pictures painted at one size
-// every frame; a null image when there is no such resource.
-juce::Image embeddedImageScaled (const char* resourceName, int width, int height);
+// Draws a picture fitted into a box (centred, aspect kept), then moved by a transform, from
+// a copy resampled once to the pixels the context will cover: pictures drawn at a fixed size
+// every frame are then not resampled every frame. Copies are kept per picture and size.
+void drawFittedImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> box,
+                      const juce::AffineTransform& transform = {});

@@ -3,10 +3,8 @@
 #include "editor/Palette.h"
 #include "editor/looks/EditorFont.h"
 
-#include <cmath>
 
-// Pieces of the editor's painting beside the page itself: the Match page's panel and the
-// level meters.
+// The Match page's panel: its headline and subline, the graph, and the capture's progress.
 
 void HarmosineEditor::paintMatchPanel (juce::Graphics& g)
 {
@@ -25,6 +23,8 @@ void HarmosineEditor::paintMatchPanel (juce::Graphics& g)
                       : matched ? "Applied EQ correction / boosts and cuts in dB"
                                 : "Target spectrum / relative level",
                       48, 219, 760, 24, juce::Justification::centredLeft, 1);
+    drawMatchDisplay (g, { 80.0f, 279.0f, 1020.0f, 223.0f });
+    g.setColour (Palette::textMuted);
     g.setFont (editorFont (12.0f));
     g.drawFittedText ("40 Hz - 12 kHz", 48, 526, 380, 20, juce::Justification::centredLeft, 1);
 
@@ -48,29 +48,4 @@ void HarmosineEditor::paintMatchPanel (juce::Graphics& g)
         g.setFont (editorFont (13.0f));
         g.drawFittedText ("Sample stability", 430, 610, 240, 24, juce::Justification::centredLeft, 1);
     }
-}
-
-void HarmosineEditor::drawLevelMeter (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
-                                      float peak) const
-{
-    const int x = (int) area.getX(), y = (int) area.getY(), w = (int) area.getWidth();
-    g.setColour (Palette::textMuted);
-    g.setFont (editorFont (11.0f, juce::Font::bold));
-    g.drawText (label, x, y, w, 16, juce::Justification::centred, true);
-
-    const float level = peak > 0.0f ? juce::jmax (20.0f * std::log10 (peak), -60.0f) : -60.0f;
-    const int lit = juce::roundToInt (juce::jlimit (0.0f, 1.0f, (level + 60.0f) / 60.0f) * 10.0f);
-    const float usable = juce::jmax (area.getHeight() - 46.0f, 0.0f);
-    const float segment = (usable - 36.0f) / 10.0f;
-    for (int i = 0; i < 10 && segment > 0.0f; ++i)
-    {
-        g.setColour (i >= lit ? Palette::outline : i >= 8 && peak >= 0.99f ? Palette::alert : Palette::accent);
-        g.fillRoundedRectangle (area.getX(), area.getY() + 22.0f + usable - (float) (i + 1) * segment - 4.0f * (float) i,
-                                area.getWidth(), segment, 3.0f);
-    }
-
-    g.setColour (Palette::textMuted);
-    g.setFont (editorFont (11.0f));
-    g.drawText (juce::String (juce::roundToInt (level)) + " dB", x, (int) (area.getY() + area.getHeight() - 18.0f), w, 16,
-                juce::Justification::centred, true);
 }

@@ -1,9 +1,6 @@
 #include "editor/EditorText.h"
 
-#include "library/ToneTable.h"
-
 #include <cmath>
-#include <cstring>
 
 juce::String stripAmpNameSuffix (const juce::String& name)
 {
@@ -31,24 +28,6 @@ juce::String eqBandText (double value)
     if (std::abs (value) < 0.05)
         value = 0.0;
     return (value > 0.0 ? "+" : "") + juce::String (value, 1) + " dB";
-}
-
-juce::String songBaseName (const juce::String& name)
-{
-    for (const char* ending : { " - Tone Only", " - DI", " - V2" })
-        if (name.endsWith (ending))
-            return songBaseName (name.dropLastCharacters ((int) strlen (ending))) + ending;
-    return (name.contains (" - ") ? name.fromFirstOccurrenceOf (" - ", false, false) : name).trim();
-}
-
-double tonePartTimeKey (int tone)
-{
-    const auto name = getToneName (tone);
-    const auto t = name.contains (" - ") ? name.fromLastOccurrenceOf (" - ", false, false) : name;
-    const int colon = t.indexOfChar (':');
-    if (colon < 1 || ! t.substring (0, colon).containsOnly ("0123456789"))
-        return 1e9;
-    return t.substring (0, colon).getIntValue() * 60.0 + t.substring (colon + 1).getDoubleValue();
 }
 
 juce::String captureSecondsText (int capturedSamples, double sampleRate)

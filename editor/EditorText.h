@@ -16,14 +16,6 @@ juce::String semitoneText (double value);
 // An EQ band's gain: "+3.0 dB", "-1.5 dB"; magnitudes below 0.05 read "0.0 dB".
 juce::String eqBandText (double value);
 
-// A song's title without the artist in front of the first " - ", keeping the variant endings
-// " - Tone Only", " - DI" and " - V2".
-juce::String songBaseName (const juce::String& name);
-
-// Where a tone's part starts in its song, in seconds, from the "m:ss" after the last " - " of
-// its name; 1e9 (after every timed part) when it has no such time.
-double tonePartTimeKey (int tone);
-
 // The Match page's line while a capture runs: its length in seconds with one decimal. Before the
 // device has given a rate the capture is still empty; 48000 Hz stands in.
 juce::String captureSecondsText (int capturedSamples, double sampleRate);

@@ -29,6 +29,7 @@ void HarmosineEditor::timerCallback()
 
     if (accountCard.isVisible())
         accountCard.refresh();
+    sidebar.refresh (false);
     refreshPartChoices();
 
     if (detectChanges())
@@ -112,8 +113,6 @@ void HarmosineEditor::updateControlStates (bool busy)
 {
     const bool amp = cachedAmpMode;
     const int s = section;
-    const int state = processor.learnState.load();
-    const bool matched = processor.matchValid.load();
     const bool hostTempo = processor.hostBpm.load() > 0.0f;
     const bool fullRigAmp = cachedAmpModel == 2 || cachedAmpModel == 5 || cachedAmpModel == 6;
 
@@ -146,13 +145,16 @@ void HarmosineEditor::updateControlStates (bool busy)
     const bool heavyMetal = amp && cachedAmpModel == 3 && processor.ampVoice.load() == 4;
     ampModelBox.setSelectedId (heavyMetal ? 101 : cachedAmpModel + 1, juce::dontSendNotification);
 
-    learnButton.setButtonText (state == 1 || state == 2 ? "Finish & match"
-                               : state != 0          ? "Calculating..."
-                               : matched             ? "Learn again"
-                                                     : "Learn my guitar");
-    learnButton.setEnabled (state < 3 || state > 5);
-    cancelButton.setVisible (s == 0 && (state == 1 || state == 2));
-    clearMatchButton.setEnabled (! busy && (matched || processor.cachedPerformanceAvailable.load()));
+    // The learn buttons from one read of the learning, so they never mix two of its states.
+    const auto learn = processor.getLearnDisplay();
+    const bool listening = learn.state == 1 || learn.state == 2;
+    learnButton.setButtonText (listening          ? "Finish & match"
+                               : learn.state != 0 ? "Calculating..."
+                               : learn.matchValid ? "Learn again"
+                                                  : "Learn my guitar");
+    learnButton.setEnabled (learn.state < 3 || learn.state > 5);
+    cancelButton.setVisible (s == 0 && listening);
+    clearMatchButton.setEnabled (learn.state == 0 && (learn.matchValid || learn.cachedPerformance));
     chooseSongButton.setEnabled (! busy);
 
     cabBox.box.setEnabled (s == 4 && ! busy && ! fullRigAmp);
@@ -164,6 +166,7 @@ void HarmosineEditor::updateControlStates (bool busy)
 
     const bool studioUsable = amp && s == 4 && ! busy && ! fullRigAmp && cabinetToggle.button.getToggleState();
     micStudio.refreshEnablement (studioUsable);
+    micPad.setCabinetImage (hsAudio::cabinetPicture (cachedAmpModel, (int) processor.getParameterValue ("cab")));
     const bool padUsable = studioUsable && processor.getParameterValue ("cabMicMode") > 0.5f;
     if (micPad.isEnabled() != padUsable)
     {

@@ -4,6 +4,7 @@
 #include "editor/EditorImages.h"
 #include "editor/EditorText.h"
 #include "editor/Palette.h"
+#include "editor/SongText.h"
 #include "editor/looks/EditorFont.h"
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
@@ -63,7 +64,10 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     setOpaque (true);
     setWantsKeyboardFocus (true);
 
-    buildSongList();
+    auto songs = buildSongGroups();
+    songNames = std::move (songs.names);
+    songGroups = std::move (songs.tones);
+
     buildLooks();
     buildCards();
     buildPedalBoard();
@@ -95,6 +99,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     processor.getMatchEqDisplay (matchEqDisplay.data());
     cachedAmpMode = processor.ampMode.load();
     resetToAmpSection();
+    sidebar.refresh (true);
     resized();
     refreshPartChoices();
 
@@ -488,6 +493,9 @@ void HarmosineEditor::refreshAmpChoices()
         ampModelBox.addItem (stripAmpNameSuffix (getAmpModelName (id - 1)), id);
     ampModelBox.addItem ("Heavy Metal", 101);
     ampModelBox.setTooltip ("Choose an amp for your custom rig.");
+    sidebar.rebuildRows (false);
+    sidebar.list.getViewport()->setViewPosition (0, 0);
+    sidebar.refresh (false);
 }
 
 //==============================================================================
@@ -804,8 +812,12 @@ void HarmosineEditor::paint (juce::Graphics& g)
         g.setFont (editorFont (26.0f, headline.bold ? juce::Font::bold : juce::Font::plain));
         g.drawFittedText (headline.text, 40, 155, headline.width, 36, juce::Justification::centredLeft, 1);
     }
-    if (section == 3)
+    if (section == 1)
+        paintEqPage (g);
+    else if (section == 3)
         paintAmpPage (g);
+    else if (section == 4)
+        paintCabinetPage (g);
     if (amp || section == 3)
         paintStudioFaces (g);
 

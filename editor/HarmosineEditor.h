@@ -9,10 +9,12 @@
 #include "editor/cards/SetupCard.h"
 #include "editor/cards/TunerCard.h"
 #include "editor/looks/EditorLooks.h"
+#include "editor/views/CurvePath.h"
 #include "editor/views/LibrarySidebar.h"
 #include "editor/views/MetronomeButton.h"
 #include "editor/views/MicCabinetEditor.h"
 #include "editor/views/OutputEQView.h"
+#include "editor/views/SongBrowser.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <array>
@@ -97,12 +99,28 @@ public:
     void applyRoutingChoice (int result);
 
     void refreshAmpChoices();
+
+    // The song side: the browser of "Browse tones", the song list it shares with the sidebar,
+    // and the Match section's graph and meters (drawn by paint).
+    void showSongMenu();
+    int songIndexOfTone (int tone) const;
+    void drawMatchDisplay (juce::Graphics&, juce::Rectangle<float> area);
+    void drawSpectrumView (juce::Graphics&, juce::Rectangle<float> area);
+    void drawLevelMeter (juce::Graphics&, juce::Rectangle<float> area, const juce::String& label, float peak);
+    std::vector<juce::String> songNames;
+    std::vector<std::vector<int>> songGroups;
+    SongBrowserMemory browserMemory;
+    juce::Component::SafePointer<SongBrowser> songBrowser; // the open browser, if any
+    struct MatchPaths
+    {
+        CurvePath correction, rightCorrection, reference, live, liveFill;
+    } matchPaths;
     // The host's tempo when it supplies one, else "globalBpm".
     double effectiveBpm() const;
     bool isBusy() const { return processor.learnState.load() != 0; }
     bool ampModeShown() const { return cachedAmpMode; }
 
-    // The amp page (EditorAmpPage.cpp) and the meters (EditorPainting.cpp).
+    // The amp page (EditorAmpPage.cpp).
     struct FaceKnob
     {
         juce::Slider* slider = nullptr;
@@ -112,14 +130,7 @@ public:
     int ampFaceKnobs (bool heavyMetal, std::array<FaceKnob, 9>& out);
     void paintAmpPage (juce::Graphics&);
     void paintStudioFaces (juce::Graphics&);
-    void drawLevelMeter (juce::Graphics&, juce::Rectangle<float> area, const juce::String& label, float peak) const;
-
-    // The listed tones grouped by song display name, each group in part-time order, and the part
-    // box that lists the current song's parts (EditorSongParts.cpp).
-    std::vector<juce::String> songNames;
-    std::vector<std::vector<int>> songGroups;
-    // The first song whose group holds the tone; 0 when none does.
-    int songIndexOfTone (int tone) const;
+    // The part box lists the current song's parts and follows the current tone (EditorSongParts.cpp).
     void refreshPartChoices();
 
     //==============================================================================
@@ -160,7 +171,7 @@ public:
     ToolCard metronomeCard;
 
     juce::Component content;
-    LibrarySidebar sidebar;
+    LibrarySidebar sidebar { *this };
 
     struct KnobGroup
     {
@@ -208,9 +219,9 @@ public:
     ToggleGroup gateToggle, ampToggle, cabinetToggle;
     KnobGroup transpose, tightKnob, ampOutputKnob;
     ComboGroup valveBox;
-    hsAudio::MicCabinetEditor micStudio;
-    hsAudio::MicPositionPad micPad;
-    OutputEQView outputEqView;
+    hsAudio::MicCabinetEditor micStudio { processor.parameters };
+    hsAudio::MicPositionPad micPad { processor.parameters };
+    OutputEQView outputEqView { processor.parameters };
     std::array<KnobGroup, faderCount> faders;
     juce::TextButton resetEqButton;
     juce::Viewport pedalViewport;
@@ -259,7 +270,6 @@ public:
     int tunerMisses = 0;        // ticks in a row without a confident pitch
 
 private:
-    void buildSongList();
     void paintNameplate (juce::Graphics&, int ampIndex, bool heavyMetal, bool powered);
     void paintMatchPanel (juce::Graphics&);
     juce::Image ampPicture; // the amp page's backdrop, face and nameplate, composed once
@@ -276,6 +286,14 @@ private:
     void buildMetronomeCard();
     void installHandlers();
     void moveIntoContent();
+
+    // What lies under the EQ page's controls (its faceplate, captions and scales) and the
+    // cabinet page's heading, stage and notice.
+    void paintEqPage (juce::Graphics&);
+    void paintCabinetPage (juce::Graphics&);
+    // The EQ faceplate never changes: painted once per pixel density and kept.
+    juce::Image eqFaceplate;
+    float eqFaceplateDensity = 0.0f;
 
     void buildPedalBoard();
     void layoutPedalBoard();

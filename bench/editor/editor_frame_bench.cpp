@@ -62,6 +62,7 @@ BENCHMARK_CAPTURE (frame, songMatchPage, false, 0)->Unit (benchmark::kMillisecon
 BENCHMARK_CAPTURE (frame, songAmpPage, false, 3)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioEqPage, true, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioAmpPage, true, 3)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (frame, studioCabinetPage, true, 4)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioPedalPage, true, 5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioPedalBoardFull, true, 5, Extra::pedals)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, songAmpPageTunerOnLowE, false, 3, Extra::tuner)->Unit (benchmark::kMillisecond);

@@ -98,10 +98,15 @@ void CardButtonLook::drawButtonText (juce::Graphics& g, juce::TextButton& button
     const auto style = button.getProperties()["studioStyle"].toString();
     const auto caption = button.getProperties()["studioCaption"].toString();
     g.setOpacity (1.0f);
-    g.setColour ((button.getToggleState() ? Palette::text : Palette::accent).withAlpha (disabledAlpha (button, 0.35f)));
+    g.setColour (captionColour (button.getToggleState(), button.isEnabled()));
     g.setFont (editorFont (style == "star" ? 30.0f : 16.0f));
     const auto area = button.getLocalBounds().reduced (6, 2);
     g.drawFittedText (caption.isNotEmpty() ? caption : button.getButtonText(), area, juce::Justification::centred, 1);
+}
+
+juce::Colour CardButtonLook::captionColour (bool on, bool enabled)
+{
+    return (on ? Palette::text : Palette::accent).withAlpha (enabled ? 1.0f : 0.35f);
 }
 
 //==============================================================================

@@ -12,6 +12,10 @@ class CardButtonLook : public juce::LookAndFeel_V4
 public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+
+    // The caption's colour for a button that is on or off; favourite stars drawn without a
+    // button (the library's rows) take theirs from here too.
+    static juce::Colour captionColour (bool on, bool enabled);
 };
 
 class CircularLearnLook : public juce::LookAndFeel_V4

@@ -4,7 +4,7 @@
 #include "editor/AmpFace.h"
 #include "editor/EditorImages.h"
 #include "editor/EditorText.h"
-#include "editor/Palette.h"
+#include "editor/SongText.h"
 #include "editor/looks/AmpNameplate.h"
 #include "editor/looks/EditorFont.h"
 #include "library/ReleaseCatalog.h"
@@ -74,7 +74,7 @@ TEST_F (EditorAmpPage, EachAmpShowsItsFaceNameplateAndKnobs)
         const auto face = embeddedImage (c.face);
         ASSERT_TRUE (face.isValid()) << c.face;
         const auto area = faceArea (face);
-        const auto scaled = embeddedImageScaled (c.face, area.getWidth(), area.getHeight());
+        const auto scaled = face.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
         const auto image = snapshot();
         for (const auto point : { juce::Point<int> (180, 70), juce::Point<int> (900, 120) })
             EXPECT_EQ (image.getPixelAt (area.getX() + point.x, area.getY() + point.y).getARGB(),
@@ -148,7 +148,7 @@ TEST_F (EditorAmpPage, CaptionsAreDarkOnALightFaceAndLightOnADarkOne)
         // The caption "Gain" under the first knob: the pixel that differs most from the face
         // beneath it is the lettering's.
         const auto area = faceArea (face);
-        const auto scaled = embeddedImageScaled (ampFaceImageName (model), area.getWidth(), area.getHeight());
+        const auto scaled = face.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
         const auto image = snapshot();
         const auto band = ampKnobBand (model, false).area;
         const juce::Rectangle<int> caption (480 + 180 - 48, 64 + band.getBottom() - 20, 96, 18);
@@ -183,7 +183,9 @@ TEST_F (EditorAmpPage, PartBoxListsTheSongsPartsAndChoosesOne)
         EXPECT_EQ (box.getItemId (i), parts[(size_t) i] + 1);
         EXPECT_EQ (box.getItemText (i), sectionLabel (parts[(size_t) i]));
         if (i > 0)
+        {
             EXPECT_LE (tonePartTimeKey (parts[(size_t) i - 1]), tonePartTimeKey (parts[(size_t) i])) << "in part-time order";
+        }
     }
     EXPECT_EQ (box.getSelectedId(), parts[1] + 1);
 
@@ -197,36 +199,8 @@ TEST_F (EditorAmpPage, PartBoxListsTheSongsPartsAndChoosesOne)
     EXPECT_FALSE (box.isVisible()) << "the amp studio has no song parts";
 }
 
-TEST_F (EditorAmpPage, MetersLightTheirSegmentsAndFloatingCardsCastAShadow)
+TEST_F (EditorAmpPage, FloatingCardsCastAShadowOnThePage)
 {
-    // Meter segment i of the meter at content (28, 760, 62 x 118): 3.6 pixels high, 4 apart,
-    // segment 0 lowest; the editor's content starts at (480, 64).
-    const auto segmentPixel = [] (const juce::Image& image, int meterX, int i)
-    { return image.getPixelAt (480 + meterX + 31, 64 + 760 + 22 + 72 - (i + 1) * 18 / 5 - 4 * i + 1); };
-    struct Meter
-    {
-        float peak;
-        int lit;
-        bool alert; // the top two lit segments in the alert colour
-    };
-    const std::pair<Meter, Meter> cases[] { // input, output
-        { { 1.0f, 10, true }, { 0.98f, 10, false } },
-        { { 0.001f, 0, false }, { 0.99f, 10, true } },
-        { { 0.0316f, 5, false }, { 0.0f, 0, false } },
-    };
-    for (const auto& [input, output] : cases)
-    {
-        processor.inputPeak.store (input.peak);
-        processor.outputPeak.store (output.peak);
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        for (const auto& [meter, x] : { std::pair (input, 28), std::pair (output, 1090) })
-            for (int i = 0; i < 10; ++i)
-                EXPECT_EQ (segmentPixel (image, x, i), i >= meter.lit              ? Palette::outline
-                                                       : i >= 8 && meter.alert ? Palette::alert
-                                                                               : Palette::accent)
-                    << "meter at " << x << ", peak " << meter.peak << ", segment " << i;
-    }
-
     // Just below the tuner card (content 400, 220, 380 x 300), where its shadow falls.
     const juce::Point<int> belowCard (480 + 590, 64 + 520 + 8);
     const auto bare = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).getPixelAt (belowCard.x, belowCard.y);
@@ -259,15 +233,6 @@ TEST (EditorTexts, NamesAndTheCaptureLineReadAsThePlayerSeesThem)
     };
     for (const auto& [name, expected] : stripped)
         EXPECT_EQ (stripAmpNameSuffix (name), expected) << name;
-
-    const std::pair<const char*, const char*> songs[] {
-        { "Mara Kestrel - Long Road", "Long Road" },
-        { "Mara Kestrel - Long Road - V2", "Long Road - V2" },
-        { "Mara Kestrel - Long Road - DI - Tone Only", "Long Road - DI - Tone Only" },
-        { "  Long Road  ", "Long Road" },
-    };
-    for (const auto& [name, expected] : songs)
-        EXPECT_EQ (songBaseName (name), expected) << name;
 
     EXPECT_EQ (captureSecondsText (153600, 48000.0), "3.2 seconds / click Finish when ready");
     EXPECT_EQ (captureSecondsText (44100, 44100.0), "1.0 seconds / click Finish when ready");

@@ -161,12 +161,33 @@ TEST_F (EditorControls, HandlersReachTheirCommands)
           [&] { return editor->ampStudioButton.getToggleState() && editor->ampModelBox.isVisible(); } },
         { "home leaves the studio", [&] { click (editor->homeButton); }, false, 3, [] { return true; } },
         { "home enters it", [&] { click (editor->homeButton); }, true, 3, [] { return true; } },
-        { "the setup guide finishes in song mode", [&] { editor->setupCard.onFinished(); }, false, 0,
-          [&] { return editor->clearMatchButton.isVisible(); } },
+        { "the setup guide finishes in song mode, listening", [&] { editor->setupCard.onFinished(); }, false, 0,
+          [&] { return editor->clearMatchButton.isVisible() && processor.learnState.load() == 1 && editor->cancelButton.isVisible(); } },
+        { "cancel stops listening", [&] { click (editor->cancelButton); }, false, 0,
+          [&] { return processor.learnState.load() == 0 && processor.getStatusText() == "Learning cancelled. Play and Learn again."; } },
         { "the part box chooses a tone", choosePart, false, 3,
           [&] { return processor.currentTone.load() == nextTone && editor->toneTab.getToggleState(); } },
         { "choosing a tone leaves the studio", [&] { click (editor->ampStudioButton); editor->chooseTone (firstTone); }, false, 3,
           [&] { return processor.currentTone.load() == firstTone; } },
+        { "learn on the amp section goes to the match section and listens", [&] { click (editor->learnButton); }, false, 0,
+          [&] { return processor.learnState.load() == 1 && editor->learnButton.getButtonText() == "Finish & match"; } },
+        { "learn again before any sound keeps listening", [&] { click (editor->learnButton); }, false, 0,
+          [&] { return processor.learnState.load() == 1 && ! processor.stopCaptureRequested.load(); } },
+        { "cancel", [&] { click (editor->cancelButton); }, false, 0,
+          [&] { return processor.learnState.load() == 0 && ! editor->cancelButton.isVisible(); } },
+        { "clear calibration drops the match",
+          [&]
+          {
+              processor.matchValid.store (true);
+              tick();
+              click (editor->clearMatchButton);
+          },
+          false, 0,
+          [&]
+          {
+              return ! processor.matchValid.load()
+                     && processor.getStatusText() == "Session calibration cleared. Play and Learn again.";
+          } },
     };
     setValue ("pedal", 4.0f);
     setValue (pedalSlotParameterId (1, "Type").toRawUTF8(), 2.0f);

@@ -86,6 +86,9 @@ TEST_F (SetupGuide, AFirstStartWalksThePlayerFromMutedToLearning)
     EXPECT_FALSE (card().isVisible());
     EXPECT_EQ (home.setupFile().loadFileAsString(), "{\"guideVersion\":1}");
     EXPECT_EQ (editor->section, 0) << "the guide ends on the Match page";
+    EXPECT_EQ (processor.learnState.load(), 1) << "listening";
+    EXPECT_EQ (editor->learnButton.getButtonText(), "Finish & match");
+    processor.cancelLearning();
 
     // The second start finds the finished guide.
     editor->removeFromDesktop();

@@ -66,6 +66,9 @@ juce::Image paintCabinet (const CabinetStyle& s)
     }
     bevel (g, shell, 3.0f, juce::Colours::white.withAlpha (0.3f), juce::Colours::black.withAlpha (0.8f));
 
+    // The grille spans exactly the microphones' travel on the placement pad: the pad fits
+    // this face to its stage height, and its microphones (48 pixels wide) move from 5 % to
+    // 95 % of the face's width; keep the margins in step with that.
     const R front = all.reduced (46.0f, 44.0f);
     juce::Path frontShape;
     frontShape.addRoundedRectangle (front, 8.0f);

@@ -133,11 +133,20 @@ using MicPainter = void (*) (juce::Graphics&, uint32_t);
 
 void paint57 (juce::Graphics& g, uint32_t seed)
 {
-    metalPart (g, taper (168.0f, 470.0f, 84.0f, 62.0f, 6.0f), juce::Colour (0xff5b6064));
-    xlrEnd (g, 462.0f, 62.0f);
-    juce::Path head = roundedBox (cx - 50.0f, 40.0f, 100.0f, 136.0f, 16.0f);
-    meshPart (g, head, juce::Colour (0xff8e9396), 4.0f, seed);
-    ring (g, 166.0f, 100.0f, 14.0f, juce::Colour (0xff9aa0a4));
+    // Slim charcoal body tapering to the connector; a silver grille basket with a domed end
+    // and a bright ring where it screws onto the body.
+    metalPart (g, taper (176.0f, 470.0f, 80.0f, 58.0f, 6.0f), juce::Colour (0xff4a4f53));
+    xlrEnd (g, 462.0f, 58.0f);
+    juce::Path head;
+    head.startNewSubPath (cx - 46.0f, 184.0f);
+    head.lineTo (cx - 46.0f, 96.0f);
+    head.cubicTo (cx - 46.0f, 46.0f, cx - 30.0f, 30.0f, cx, 30.0f);
+    head.cubicTo (cx + 30.0f, 30.0f, cx + 46.0f, 46.0f, cx + 46.0f, 96.0f);
+    head.lineTo (cx + 46.0f, 184.0f);
+    head.closeSubPath();
+    meshPart (g, head, juce::Colour (0xffc3c8cb), 4.0f, seed);
+    ring (g, 116.0f, 93.0f, 5.0f, juce::Colour (0xffd4d8db));
+    ring (g, 174.0f, 96.0f, 16.0f, juce::Colour (0xffc0c5c8));
 }
 
 void paint409 (juce::Graphics& g, uint32_t seed)
@@ -219,12 +228,16 @@ void paint67 (juce::Graphics& g, uint32_t seed)
 
 void paint121 (juce::Graphics& g, uint32_t seed)
 {
-    metalPart (g, taper (420.0f, 480.0f, 60.0f, 54.0f, 5.0f), juce::Colour (0xffa8acaf));
-    juce::Path body = roundedBox (cx - 66.0f, 34.0f, 132.0f, 396.0f, 18.0f);
-    metalPart (g, body, juce::Colour (0xffc3c7ca));
-    juce::Path window = roundedBox (cx - 48.0f, 56.0f, 96.0f, 270.0f, 10.0f);
-    meshPart (g, window, juce::Colour (0xff55595c), 4.0f, seed);
-    ring (g, 360.0f, 132.0f, 8.0f, juce::Colour (0xff8c9094));
+    // Satin-nickel slab with a long window of dark mesh over the ribbon and a short neck.
+    metalPart (g, taper (420.0f, 480.0f, 60.0f, 54.0f, 5.0f), juce::Colour (0xffb4b8bb));
+    juce::Path body = roundedBox (cx - 66.0f, 34.0f, 132.0f, 396.0f, 30.0f);
+    metalPart (g, body, juce::Colour (0xffd6dadc));
+    juce::Path window = roundedBox (cx - 50.0f, 54.0f, 100.0f, 286.0f, 22.0f);
+    meshPart (g, window, juce::Colour (0xff3c4043), 3.6f, seed);
+    // The ribbon itself shows as a thin bright strip behind the mesh.
+    g.setColour (juce::Colour (0x55e8dcc0));
+    g.fillRoundedRectangle (R (cx - 3.0f, 74.0f, 6.0f, 246.0f), 3.0f);
+    ring (g, 362.0f, 132.0f, 8.0f, juce::Colour (0xff9a9ea2));
 }
 
 void paint160 (juce::Graphics& g, uint32_t seed)
@@ -245,10 +258,12 @@ juce::Image paintMicrophone (MicPainter painter, uint32_t seed)
         juce::Graphics g (drawn);
         painter (g, seed);
     }
-    // Soft contact shadow behind the silhouette.
+    // Soft contact shadow behind the silhouette, and a faint light rim around it so that a
+    // dark microphone still reads in front of a dark grille at the pad's small size.
     juce::Image image (juce::Image::ARGB, micWidth, micHeight, true);
     juce::Graphics g (image);
     juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 8, { 3, 4 }).drawForImage (g, drawn);
+    juce::DropShadow (juce::Colours::white.withAlpha (0.5f), 7, {}).drawForImage (g, drawn);
     g.drawImageAt (drawn, 0, 0);
     return image;
 }

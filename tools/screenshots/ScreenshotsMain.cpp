@@ -5,6 +5,7 @@
 #include "editor/HarmosineWindow.h"
 #include "processor/ParameterLayout.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
@@ -52,6 +53,56 @@ int main (int argc, char* argv[])
     shoot (editor, "song-match");
     editor.setSection (3);
     shoot (editor, "song-amp");
+
+    // The song side: the match graph while capturing and once matched (made-up curves near
+    // the tone's own target), the browser of "Browse tones" and the sidebar's favourites.
+    {
+        editor.setSection (0);
+        const auto target = editor.referenceCurve.linked;
+        for (int i = 0; i < profileBandCount; ++i)
+        {
+            const float wobble = 4.0f * std::sin ((float) i * 0.11f);
+            editor.liveDisplay[(size_t) i] = target[(size_t) i] - 9.0f + wobble;
+            editor.matchEqDisplay[(size_t) i] = -0.8f * wobble + 2.0f;
+            editor.matchEqDisplay[(size_t) (profileBandCount + i)] = -0.6f * wobble - 1.0f;
+        }
+        processor.learnState.store (2);
+        shoot (editor, "song-match-capturing");
+        processor.learnState.store (0);
+        processor.matchValid.store (true);
+        editor.liveCurve.valid = true;
+        editor.outputModeBox.box.setSelectedId (3, juce::dontSendNotification);
+        shoot (editor, "song-match-matched");
+        processor.matchValid.store (false);
+        editor.timerCallback();
+
+        editor.showSongMenu();
+        shoot (editor, "song-browser");
+        if (auto* browser = editor.songBrowser.getComponent())
+        {
+            browser->list.selectRow (0);
+            browser->activateRow(); // the first song expands or its only tone loads
+            shoot (editor, "song-browser-first-song");
+            if (editor.songBrowser != nullptr)
+            {
+                browser->favouritesButton.triggerClick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                shoot (editor, "song-browser-favorites");
+            }
+        }
+        editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        if (editor.songBrowser != nullptr)
+            if (auto* box = editor.songBrowser->findParentComponentOfClass<juce::CallOutBox>())
+                box->dismiss();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        shoot (editor.sidebar, "song-sidebar");
+        editor.sidebar.favouritesButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        shoot (editor.sidebar, "song-sidebar-favorites");
+        editor.sidebar.allTonesButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        editor.setSection (3);
+    }
 
     const std::pair<juce::Button*, const char*> cards[] { { &editor.tunerTab, "card-tuner" },
                                                           { &editor.looperTab, "card-looper" },
@@ -108,6 +159,25 @@ int main (int argc, char* argv[])
         editor.timerCallback();
         shoot (editor, "studio-amp-" + juce::String (id == 101 ? "heavy-metal" : juce::String (id - 1)));
     }
+    // The microphone studio in use (one microphone angled, the other turned sideways) and a
+    // shaped equaliser, each also on its own.
+    const auto set = [&processor] (const char* id, float plain)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    };
+    for (auto [id, plain] : { std::pair<const char*, float> { "amp", 0.0f }, { "cabMicMode", 1.0f }, { "micBOn", 1.0f }, { "micAType", 1.0f },
+                              { "micBType", 9.0f }, { "micAPan", -12.0f }, { "micBLevel", -6.0f } })
+        set (id, plain);
+    editor.setSection (4);
+    shoot (editor, "studio-cabinet-mics");
+    shoot (editor.micPad, "view-mic-pad");
+    for (auto [id, plain] : { std::pair<const char*, float> { "gEq62", 6.0f }, { "gEq250", -4.5f }, { "gEq2000", 3.0f },
+                              { "gEq8000", -9.0f }, { "eq750", 2.0f } })
+        set (id, plain);
+    editor.setSection (1);
+    shoot (editor, "studio-eq-shaped");
+    shoot (editor.outputEqView, "view-eq-curve");
 
     // The whole board with every pedal type, one bypassed and one slot empty; the tuner
     // showing a flat string; the preset dialogs.

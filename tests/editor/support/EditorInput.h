@@ -1,9 +1,10 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-// A player's input as the tests give it: mouse events on a component, and a record of the
-// change gestures a parameter reports to its host.
+// A player's hand for the editor tests: mouse events delivered straight to a component and
+// the change gestures a parameter reports to its host.
 
 // Records the change gestures a parameter reports to its host.
 struct GestureProbe : public juce::AudioProcessorParameter::Listener
