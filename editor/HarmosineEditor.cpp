@@ -182,6 +182,7 @@ void HarmosineEditor::buildCards()
     tunerCard.title = "TUNER";
     looperCard.title = "LOOPER";
     looperCard.initialise (processor);
+    effectsCard.initialise (processor.parameters);
     accountCard.initialise (processor.connection);
     for (juce::Component* card : std::initializer_list<juce::Component*> { &setupCard, &tunerCard, &looperCard, &effectsCard,
                                                                            &accountCard })

@@ -63,6 +63,7 @@ BENCHMARK_CAPTURE (frame, songAmpPage, false, 3)->Unit (benchmark::kMillisecond)
 BENCHMARK_CAPTURE (frame, studioEqPage, true, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioAmpPage, true, 3)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioCabinetPage, true, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (frame, studioEffectsPage, true, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioPedalPage, true, 5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioPedalBoardFull, true, 5, Extra::pedals)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, songAmpPageTunerOnLowE, false, 3, Extra::tuner)->Unit (benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 #include "support/EditorFixture.h"
-#include "support/EditorInput.h"
+#include "support/Gestures.h"
 
 #include "editor/AmpFace.h"
 #include "editor/EditorImages.h"

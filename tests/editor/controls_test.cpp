@@ -1,19 +1,8 @@
 #include "support/EditorFixture.h"
-#include "support/EditorInput.h"
+#include "support/Gestures.h"
 
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
-
-namespace
-{
-// Presses on a slider and drags it a little, as a player's hand would.
-void startDragging (juce::Slider& slider)
-{
-    const auto centre = slider.getLocalBounds().getCentre().toFloat();
-    slider.mouseDown (mouseAt (slider, centre));
-    slider.mouseDrag (mouseAt (slider, centre.translated (12.0f, -12.0f)));
-}
-} // namespace
 
 class EditorControls : public EditorFixture
 {

@@ -256,9 +256,10 @@ void drawSpeakerCone (juce::Graphics& g, P centre, float radius, juce::Colour co
     g.fillEllipse (cap);
 }
 
-void drawDialScale (juce::Graphics& g, P centre, float innerRadius, float outerRadius, juce::Colour colour, int ticks, bool numbers)
+void drawDialScale (juce::Graphics& g, P centre, float innerRadius, float outerRadius, juce::Colour colour, int ticks, bool numbers,
+                    float sweep)
 {
-    const float start = -pi * 5.0f / 6.0f, end = pi * 5.0f / 6.0f;
+    const float start = -sweep, end = sweep;
     for (int i = 0; i < ticks; ++i)
     {
         const float a = start + (end - start) * (float) i / (float) (ticks - 1);

@@ -33,7 +33,9 @@ void drawJewel (juce::Graphics& g, P centre, float radius, juce::Colour glass, f
 void drawCornerProtector (juce::Graphics& g, P corner, float size, int quadrant, juce::Colour metal);
 void drawStompSwitch (juce::Graphics& g, P centre, float radius);
 void drawSpeakerCone (juce::Graphics& g, P centre, float radius, juce::Colour cone);
-void drawDialScale (juce::Graphics& g, P centre, float innerRadius, float outerRadius, juce::Colour colour, int ticks, bool numbers);
+// Ticks from -sweep to +sweep radians about twelve o'clock (the default is 150 degrees each way).
+void drawDialScale (juce::Graphics& g, P centre, float innerRadius, float outerRadius, juce::Colour colour, int ticks, bool numbers,
+                    float sweep = 2.6179939f);
 void drawEngravedText (juce::Graphics& g, const juce::String& text, const juce::Font& f, R area,
                        juce::Colour colour, juce::Justification justification, float depth = 1.0f);
 } // namespace vevArt

@@ -214,6 +214,34 @@ int main (int argc, char* argv[])
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
 
+    // The effects with every pedal on, tempo sync and a stored legacy room; then the looper
+    // card in the states its looper publishes, on a prepared processor.
+    for (auto [id, plain] : { std::pair { "delayOn", 1.0f }, { "chorusOn", 1.0f }, { "reverbOn", 1.0f }, { "chorusMix", 0.4f },
+                              { "delay", 0.2f }, { "delaySync", 1.0f }, { "roomIr", 3.0f } })
+        set (id, plain);
+    editor.setSection (2);
+    shoot (editor, "studio-effects-all-on");
+    set ("roomIr", 0.0f);
+    set ("delaySync", 0.0f);
+
+    processor.prepareToPlay (48000.0, 512);
+    editor.looperTab.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    const struct
+    {
+        int state, length, position;
+        const char* name;
+    } loops[] { { 1, 0, 18 * 48000, "card-looper-recording" }, { 2, 8 * 48000, 6 * 48000, "card-looper-playing" },
+                { 3, 8 * 48000, 3 * 48000, "card-looper-overdubbing" }, { 4, 8 * 48000, 0, "card-looper-stopped" } };
+    for (const auto& loop : loops)
+    {
+        processor.looperState.store (loop.state);
+        processor.looperLength.store (loop.length);
+        processor.looperPosition.store (loop.position);
+        editor.timerCallback();
+        shoot (editor, loop.name);
+    }
+
     std::cout << (ok ? "wrote " : "FAILED writing ") << count << " pictures to " << folder.getFullPathName() << "\n";
     return ok ? 0 : 1;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
-// A player's hand for the editor tests: mouse events delivered straight to a component and
-// the change gestures a parameter reports to its host.
+// The gestures a test makes on the editor's controls, and those it watches the host receive.
 
 // Records the change gestures a parameter reports to its host.
 struct GestureProbe : public juce::AudioProcessorParameter::Listener
@@ -19,7 +17,9 @@ struct GestureProbe : public juce::AudioProcessorParameter::Listener
     }
 
     juce::AudioProcessorParameter& parameter;
-    int open = 0, begun = 0, changesOutsideGesture = 0;
+    int open = 0;  // gestures begun and not yet ended
+    int begun = 0; // gestures begun in all
+    int changesOutsideGesture = 0;
 };
 
 inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
@@ -28,4 +28,12 @@ inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position
     return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
              juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
              juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
+}
+
+// Presses on a slider and drags it a little, as a player's hand would.
+inline void startDragging (juce::Slider& slider)
+{
+    const auto centre = slider.getLocalBounds().getCentre().toFloat();
+    slider.mouseDown (mouseAt (slider, centre));
+    slider.mouseDrag (mouseAt (slider, centre.translated (12.0f, -12.0f)));
 }
