@@ -268,6 +268,7 @@ void HarmosineEditor::chooseTone (int tone)
         processor.selectTone (tone);
     cachedAmpMode = false;
     setSection (3);
+    refreshPartChoices();
     sidebar.refresh (false);
 }
 

@@ -30,6 +30,11 @@ juce::String eqBandText (double value)
     return (value > 0.0 ? "+" : "") + juce::String (value, 1) + " dB";
 }
 
+juce::String captureSecondsText (int capturedSamples, double sampleRate)
+{
+    return juce::String (capturedSamples / (sampleRate > 0.0 ? sampleRate : 48000.0), 1) + " seconds / click Finish when ready";
+}
+
 juce::String statusDisplayText (const juce::String& s)
 {
     if (s.containsIgnoreCase ("restored"))

@@ -30,6 +30,7 @@ void HarmosineEditor::timerCallback()
     if (accountCard.isVisible())
         accountCard.refresh();
     sidebar.refresh (false);
+    refreshPartChoices();
 
     if (detectChanges())
         return;

@@ -1,5 +1,6 @@
 #include "editor/HarmosineEditor.h"
 
+#include "editor/AmpFace.h"
 #include "editor/EditorImages.h"
 #include "editor/EditorText.h"
 #include "editor/Palette.h"
@@ -9,7 +10,6 @@
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
-#include <vector>
 
 const std::array<const char*, HarmosineEditor::knobCount> HarmosineEditor::knobParameters {
     "drive", "input", "output", "gate", "amount", "link", "doubler", "delay", "reverb",
@@ -33,12 +33,6 @@ const char* const ampKnobImages[] { "ampknobcleanv1_png", "ampknobbritishv1_png"
                                     "ampknobcrunchlabv1_png", "ampknobbluecurrentv1_png", "ampknobheavymetalv1_png" };
 
 const juce::Colour faceplateText { 0xff253931 };
-
-// Knob tops on each amp face (amp models 0..8, then the Heavy Metal voice): the faces'
-// control bands sit at different heights.
-constexpr int ampFaceKnobTops[] { 580, 586, 582, 580, 582, 570, 580, 584, 584, 578 };
-
-int nint (double x) { return (int) std::nearbyint (x); }
 
 void setStyle (juce::Component& c, const char* style) { c.getProperties().set ("studioStyle", style); }
 
@@ -107,6 +101,7 @@ HarmosineEditor::HarmosineEditor (HarmosineProcessor& processorToShow)
     resetToAmpSection();
     sidebar.refresh (true);
     resized();
+    refreshPartChoices();
 
     const int state = processor.learnState.load();
     learnArmed = state == 1 || state == 2;
@@ -737,22 +732,13 @@ void HarmosineEditor::layoutKnobRow()
     if (s == 3)
     {
         const bool heavyMetal = amp && cachedAmpModel == 3 && cachedAmpVoice == 4;
-        std::vector<juce::Slider*> face;
-        if (heavyMetal)
-            face = { &knobs[driveKnob].slider, &tightKnob.slider, &knobs[bassKnob].slider, &knobs[middleKnob].slider,
-                     &knobs[trebleKnob].slider, &knobs[masterKnob].slider, &knobs[presenceKnob].slider,
-                     &knobs[resonanceKnob].slider, &ampOutputKnob.slider };
-        else
-            face = { &knobs[driveKnob].slider, &knobs[bassKnob].slider, &knobs[middleKnob].slider,
-                     &knobs[trebleKnob].slider, &knobs[presenceKnob].slider, &knobs[resonanceKnob].slider,
-                     &knobs[masterKnob].slider };
-        const int top = ampFaceKnobTops[heavyMetal ? 9 : juce::jlimit (0, 8, cachedAmpModel)];
-        const int n = (int) face.size();
+        std::array<FaceKnob, 9> face;
+        const int n = ampFaceKnobs (heavyMetal, face);
+        const int top = ampKnobBand (cachedAmpModel, heavyMetal).area.getBottom() - 74;
         for (int i = 0; i < n; ++i)
         {
-            const int centreX = nint (180.0 + i * 820.0 / (n - 1));
-            face[(size_t) i]->setBounds (centreX - 26, top, 52, 52);
-            face[(size_t) i]->getProperties().set ("ampFaceMount", true);
+            face[(size_t) i].slider->setBounds (ampFaceKnobCentreX (i, n) - 26, top, 52, 52);
+            face[(size_t) i].slider->getProperties().set ("ampFaceMount", true);
         }
     }
 }
@@ -801,43 +787,40 @@ void HarmosineEditor::paint (juce::Graphics& g)
     const bool amp = cachedAmpMode;
     g.setColour (Palette::text);
     g.setFont (editorFont (30.0f));
-    g.drawFittedText (amp ? juce::String ("Amp studio") : songDisplayName (getToneSongName (processor.currentTone.load())), 28, 25, 950, 44,
-                      juce::Justification::centredLeft, 1);
+    g.drawFittedText (amp ? juce::String ("Amp studio")
+                          : songBaseName (songDisplayName (getToneSongName (processor.currentTone.load()))),
+                      28, 25, 950, 44, juce::Justification::centredLeft, 1);
+    if (! amp)
+    {
+        g.setColour (Palette::textMuted);
+        g.setFont (editorFont (11.0f));
+        g.drawFittedText ("PART", 806, 91, 60, 18, juce::Justification::centredLeft, 1);
+    }
 
     const int y0 = section == 2 ? 64 : 0;
     g.setColour (Palette::outline);
     g.fillRect (24, y0 + 740, 1132, 1);
 
-    const int state = processor.learnState.load();
-    const bool learning = state == 1 || state == 2;
-    const bool matched = processor.matchValid.load();
     if (section == 0)
-    {
-        g.setColour (Palette::surface);
-        g.fillRoundedRectangle (24.0f, 160.0f, 1132.0f, 400.0f, 9.0f);
-        g.setColour (Palette::text);
-        g.setFont (editorFont (25.0f, juce::Font::bold));
-        g.drawFittedText (learning ? "Listen to your guitar" : matched ? "Your tone, calibrated" : "Find your sound", 48, 177,
-                          700, 38, juce::Justification::centredLeft, 1);
-        g.setColour (Palette::textMuted);
-        g.setFont (editorFont (14.0f));
-        g.drawFittedText (learning  ? "Relative spectrum / your guitar and target"
-                          : matched ? "Applied EQ correction / boosts and cuts in dB"
-                                    : "Target spectrum / relative level",
-                          48, 219, 760, 24, juce::Justification::centredLeft, 1);
-        drawMatchDisplay (g, { 80.0f, 279.0f, 1020.0f, 223.0f });
-    }
-    const char* const headlines[] { nullptr, "Graphic EQ", "Space", nullptr, nullptr, "Pedalboard" };
-    if (headlines[section] != nullptr)
+        paintMatchPanel (g);
+    const struct { const char* text; int width; bool bold; } headlines[] {
+        { nullptr, 0, false }, { "Graphic EQ", 700, true }, { "Space", 900, false }, { nullptr, 0, false },
+        { nullptr, 0, false }, { "Pedalboard", 950, false }
+    };
+    if (const auto& headline = headlines[section]; headline.text != nullptr)
     {
         g.setColour (Palette::text);
-        g.setFont (editorFont (26.0f, section == 1 ? juce::Font::bold : juce::Font::plain));
-        g.drawFittedText (headlines[section], 40, 155, 900, 36, juce::Justification::centredLeft, 1);
+        g.setFont (editorFont (26.0f, headline.bold ? juce::Font::bold : juce::Font::plain));
+        g.drawFittedText (headline.text, 40, 155, headline.width, 36, juce::Justification::centredLeft, 1);
     }
     if (section == 1)
         paintEqPage (g);
+    else if (section == 3)
+        paintAmpPage (g);
     else if (section == 4)
         paintCabinetPage (g);
+    if (amp || section == 3)
+        paintStudioFaces (g);
 
     if (! amp)
     {
@@ -855,8 +838,18 @@ void HarmosineEditor::paint (juce::Graphics& g)
 
     g.setColour (Palette::text);
     g.setFont (editorFont (13.0f));
+    const bool matched = processor.matchValid.load();
     const juce::String captions[] { "Output", {}, amp ? juce::String ("Reverb") : matched ? juce::String ("Match amount") : juce::String(),
                                     "Doubler" };
     for (int k = 0; k < 4; ++k)
         g.drawFittedText (captions[k], 118 + 240 * k, y0 + 766, 190, 24, juce::Justification::centredLeft, 1);
+
+    // The floating cards lift off the page.
+    for (auto* card : std::initializer_list<juce::Component*> { &tunerCard, &looperCard })
+        if (card->isVisible())
+        {
+            juce::Path outline;
+            outline.addRectangle (card->getBounds());
+            juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 24, { 0, 6 }).drawForPath (g, outline);
+        }
 }

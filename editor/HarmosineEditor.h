@@ -120,6 +120,19 @@ public:
     bool isBusy() const { return processor.learnState.load() != 0; }
     bool ampModeShown() const { return cachedAmpMode; }
 
+    // The amp page (EditorAmpPage.cpp).
+    struct FaceKnob
+    {
+        juce::Slider* slider = nullptr;
+        const char* caption = "";
+    };
+    // The knobs on the amp face in drawing order; returns their count (9 or 7).
+    int ampFaceKnobs (bool heavyMetal, std::array<FaceKnob, 9>& out);
+    void paintAmpPage (juce::Graphics&);
+    void paintStudioFaces (juce::Graphics&);
+    // The part box lists the current song's parts and follows the current tone (EditorSongParts.cpp).
+    void refreshPartChoices();
+
     //==============================================================================
     HarmosineProcessor& processor;
 
@@ -257,6 +270,12 @@ public:
     int tunerMisses = 0;        // ticks in a row without a confident pitch
 
 private:
+    void paintNameplate (juce::Graphics&, int ampIndex, bool heavyMetal, bool powered);
+    void paintMatchPanel (juce::Graphics&);
+    juce::Image ampPicture; // the amp page's backdrop, face and nameplate, composed once
+    int ampPictureKey = -1; // the face and power state it shows
+    int partBoxTone = -1;   // the tone the part box was last filled for
+
     void buildLooks();
     void buildCards();
     void buildEqPage();

@@ -61,6 +61,7 @@ void frame (benchmark::State& state, bool ampMode, int section, Extra extra = Ex
 BENCHMARK_CAPTURE (frame, songMatchPage, false, 0)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, songAmpPage, false, 3)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioEqPage, true, 1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (frame, studioAmpPage, true, 3)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioCabinetPage, true, 4)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioEffectsPage, true, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, studioPedalPage, true, 5)->Unit (benchmark::kMillisecond);

@@ -63,6 +63,22 @@ juce::Image makeBrushedMetal (int width, int height, juce::Colour base, uint32_t
     });
 }
 
+juce::Image makeWood (int width, int height, juce::Colour base, uint32_t seed)
+{
+    const float r = base.getFloatRed(), g = base.getFloatGreen(), b = base.getFloatBlue();
+    return makeTexture (width, height, [&] (int px, int py)
+    {
+        const float x = (float) px, y = (float) py;
+        const float bend = fractalNoise (x / 260.0f, y / 40.0f, seed, 3) * 38.0f;
+        const float ring = fract ((y + bend) / 9.5f);
+        const float late = std::pow (std::abs (std::sin (ring * pi)), 6.0f); // the darker late wood
+        const float pores = latticeValue ((int) (x / 3.0f), py, seed + 4u) * 0.06f;
+        const float board = valueNoise (x / 480.0f, y / 90.0f, seed + 8u) * 0.16f;
+        const float k = 1.02f - 0.24f * late - pores + board;
+        return rgb (r * k, g * k * 0.98f, b * k * 0.95f);
+    });
+}
+
 juce::Image makePowderCoat (int width, int height, juce::Colour base, uint32_t seed, float sparkle)
 {
     const float r = base.getFloatRed(), g = base.getFloatGreen(), b = base.getFloatBlue();

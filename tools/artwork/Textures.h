@@ -28,6 +28,9 @@ juce::Image makePowderCoat (int width, int height, juce::Colour base, uint32_t s
 juce::Image makeHammertone (int width, int height, juce::Colour base, uint32_t seed);
 juce::Image makeDiamondPlate (int width, int height, juce::Colour base, uint32_t seed, float cell);
 juce::Image makePerforatedMetal (int width, int height, juce::Colour base, uint32_t seed, float pitch);
+// Lacquered hardwood, grain running along x: growth rings bent by noise, fine pores and a
+// slow change of tone from board to board.
+juce::Image makeWood (int width, int height, juce::Colour base, uint32_t seed);
 juce::Image makeRubberTread (int width, int height, juce::Colour base, uint32_t seed, float pitch);
 
 enum class Weave

@@ -1,6 +1,7 @@
 // Renders the editor at its design size (and the window at its scaled size) into PNG files:
-// the song mode's two pages, every amp-studio section, each floating card and the account
-// card in each of its states, the whole pedal board, the tuner on a note and the preset dialogs.
+// the song mode's two pages, every amp-studio section, every amp face on the amp page, each
+// floating card and the account card in each of its states, the whole pedal board, the tuner
+// on a note and the preset dialogs.
 #include "editor/HarmosineWindow.h"
 #include "processor/ParameterLayout.h"
 
@@ -149,6 +150,14 @@ int main (int argc, char* argv[])
     {
         editor.setSection (s);
         shoot (editor, sections[s]);
+    }
+    // Every amp face in place on the amp page, chosen from the amp model box.
+    for (int id : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 101 })
+    {
+        editor.setSection (3);
+        editor.ampModelBox.setSelectedId (id, juce::sendNotificationSync);
+        editor.timerCallback();
+        shoot (editor, "studio-amp-" + juce::String (id == 101 ? "heavy-metal" : juce::String (id - 1)));
     }
     // The microphone studio in use (one microphone angled, the other turned sideways) and a
     // shaped equaliser, each also on its own.

@@ -9,7 +9,7 @@ struct GestureProbe : public juce::AudioProcessorParameter::Listener
 {
     explicit GestureProbe (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
     ~GestureProbe() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
+    void parameterValueChanged (int, float) override { changesOutsideGesture += open > 0 ? 0 : 1; }
     void parameterGestureChanged (int, bool starting) override
     {
         open += starting ? 1 : -1;
@@ -19,6 +19,7 @@ struct GestureProbe : public juce::AudioProcessorParameter::Listener
     juce::AudioProcessorParameter& parameter;
     int open = 0;  // gestures begun and not yet ended
     int begun = 0; // gestures begun in all
+    int changesOutsideGesture = 0;
 };
 
 inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position)
