@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compile the resource inventory into the sources of the vev_resources library.
+"""Compile the resource inventory into the sources of the two resource libraries.
 
 The inventory lists every shipped file in table order, one entry a line:
 
@@ -10,12 +10,21 @@ The inventory lists every shipped file in table order, one entry a line:
 
 Blank lines and lines starting with "#" are ignored.
 
+The output is split in two: the committed files (what the engine reads) and the
+artwork (what only the editor shows), so that a program without the editor carries
+no pictures and needs no painter. The name tables and the lookup cover every
+resource; the lookup finds a picture only in a program that links the artwork,
+and misses it elsewhere.
+
 Outputs (each rewritten only when its text changes, so an unchanged inventory
 rebuilds nothing):
-    VevudururResources.h    the constants, the two name tables and the lookup
+    VevudururResources.h    the committed files' constants, the two name tables and
+                            the lookup
     VevudururResources.cpp  the name tables, the sorted hash index and the lookup
-    VevudururResources.S    the bytes, pulled in with .incbin, and each resource's
-                            pointer and size constant
+    VevudururResources.S    the committed files' bytes, pulled in with .incbin, and
+                            each one's pointer and size constant
+    VevudururArtwork.h      the artwork's constants
+    VevudururArtwork.S      the artwork's bytes and constants
     committed-files.txt     the committed files embedded, one path a line
     artwork-files.txt       the artwork files embedded, one path a line
 
@@ -124,6 +133,17 @@ def c_string(text):
     return '"' + "".join(out) + '"'
 
 
+def constant_lines(entries):
+    lines = ["// Per resource: its data, its byte count, and the bytes themselves as an array, whose",
+             "// address is a constant expression (for tables that must be constant-initialised).", ""]
+    for file_name, _, _ in entries:
+        name = resource_name(file_name)
+        lines.append("extern const char* const %s;" % name)
+        lines.append("extern const int %sSize;" % name)
+        lines.append("extern const char %sBytes[];" % name)
+    return lines
+
+
 def header_text(entries):
     lines = [
         "// Generated from the resource inventory; do not edit.",
@@ -142,19 +162,40 @@ def header_text(entries):
         "// The hash the index is keyed on: h = h * 31 + b over the name's bytes as signed chars.",
         "std::uint32_t hashResourceName (const char* name) noexcept;",
         "",
-        "// Data and size of the resource called name; null and size 0 when there is none.",
+        "// Data and size of the resource called name; null and size 0 when there is none, and for",
+        "// artwork in a program that does not link it.",
         "const char* findEmbeddedResource (const char* name, int& size) noexcept;",
         "",
+        "// The artwork's constants are in VevudururArtwork.h, for the editor's side only.",
     ]
-    lines += ["// Per resource: its data, its byte count, and the bytes themselves as an array, whose",
-              "// address is a constant expression (for tables that must be constant-initialised).", ""]
-    for file_name, _, _ in entries:
-        name = resource_name(file_name)
-        lines.append("extern const char* const %s;" % name)
-        lines.append("extern const int %sSize;" % name)
-        lines.append("extern const char %sBytes[];" % name)
+    lines += constant_lines([e for e in entries if e[2] == "res"])
     lines += ["} // namespace %s" % NAMESPACE, ""]
     return "\n".join(lines)
+
+
+def artwork_header_text(entries):
+    lines = [
+        "// Generated from the resource inventory; do not edit.",
+        "#pragma once",
+        "",
+        '#include "VevudururResources.h"',
+        "",
+        "namespace %s" % NAMESPACE,
+        "{",
+    ]
+    lines += constant_lines([e for e in entries if e[2] == "art"])
+    lines += ["} // namespace %s" % NAMESPACE, ""]
+    return "\n".join(lines)
+
+
+def slots(entries):
+    """Each entry's place within its own library's data table."""
+    counts = {"res": 0, "art": 0}
+    out = []
+    for _, _, origin in entries:
+        out.append(counts[origin])
+        counts[origin] += 1
+    return out
 
 
 def source_text(entries):
@@ -169,6 +210,9 @@ def source_text(entries):
         "",
         'extern "C" const char* const vevudurur_resource_data[];',
         'extern "C" const int vevudurur_resource_sizes[];',
+        "// Weak: a program without the artwork library has no pictures, and these are null.",
+        'extern "C" const char* const vevudurur_artwork_data[] __attribute__ ((weak));',
+        'extern "C" const int vevudurur_artwork_sizes[] __attribute__ ((weak));',
         "",
         "namespace %s" % NAMESPACE,
         "{",
@@ -178,13 +222,17 @@ def source_text(entries):
     lines += ["};", "", "const char* const embeddedResourceFiles[embeddedResourceCount] = {"]
     lines += ["    %s," % c_string(f) for f, _, _ in entries]
     lines += ["};", "", "namespace", "{",
-              "// Hashes in ascending order and the table position each belongs to.",
+              "// Hashes in ascending order; entry k of sortedEntries belongs to hash k.",
               "constexpr std::uint32_t sortedHashes[] = {"]
     lines += ["    %du," % name_hash(names[k]) for k in index]
-    lines += ["    0u // keeps the array non-empty", "};",
-              "constexpr short sortedPositions[] = {"]
-    lines += ["    %d," % k for k in index]
-    lines += ["    -1", "};", "} // namespace", ""]
+    lines += ["    0u // keeps the array non-empty", "};", "",
+              "// Per hash: the table position, the place in its library's data table, and whether",
+              "// that library is the artwork.",
+              "struct Entry", "{", "    short position, slot;", "    bool artwork;", "};",
+              "constexpr Entry sortedEntries[] = {"]
+    slot = slots(entries)
+    lines += ["    { %d, %d, %s }," % (k, slot[k], "true" if entries[k][2] == "art" else "false") for k in index]
+    lines += ["    { -1, -1, false }", "};", "} // namespace", ""]
     lines += [
         "std::uint32_t hashResourceName (const char* name) noexcept",
         "{",
@@ -207,12 +255,19 @@ def source_text(entries):
         "        return nullptr;",
         "",
         "    // An equal hash alone is not proof: an unknown name can collide with a shipped one.",
-        "    const int position = sortedPositions[hit - sortedHashes];",
-        "    if (std::strcmp (name, embeddedResourceNames[position]) != 0)",
+        "    const auto& entry = sortedEntries[hit - sortedHashes];",
+        "    if (std::strcmp (name, embeddedResourceNames[entry.position]) != 0)",
         "        return nullptr;",
         "",
-        "    size = vevudurur_resource_sizes[position];",
-        "    return vevudurur_resource_data[position];",
+        "    if (! entry.artwork)",
+        "    {",
+        "        size = vevudurur_resource_sizes[entry.slot];",
+        "        return vevudurur_resource_data[entry.slot];",
+        "    }",
+        "    if (vevudurur_artwork_data == nullptr || vevudurur_artwork_sizes == nullptr)",
+        "        return nullptr;",
+        "    size = vevudurur_artwork_sizes[entry.slot];",
+        "    return vevudurur_artwork_data[entry.slot];",
         "}",
         "} // namespace %s" % NAMESPACE,
         "",
@@ -224,7 +279,9 @@ def asm_path(path):
     return path.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def assembly_text(entries, present):
+def assembly_text(entries, present, origin, table, hidden):
+    """The bytes of the entries of one origin, with their constants and the tables named table."""
+    chosen = [(k, e) for k, e in enumerate(entries) if e[2] == origin]
     lines = [
         "/* Generated from the resource inventory; do not edit. */",
         "#if __SIZEOF_POINTER__ == 8",
@@ -235,9 +292,9 @@ def assembly_text(entries, present):
         "#define VEV_POINTER_ALIGN 4",
         "#endif",
         "",
-        "    .section .rodata.vevudurur_resources,\"a\"",
+        "    .section .rodata.%s,\"a\"" % table,
     ]
-    for k, (file_name, path, _) in enumerate(entries):
+    for k, (file_name, path, _) in chosen:
         lines.append("    .balign 16")
         symbol = mangled(resource_name(file_name) + "Bytes")
         lines += ["    .globl %s" % symbol, '    .type %s, "object"' % symbol]
@@ -248,18 +305,18 @@ def assembly_text(entries, present):
         lines.append("vev_resource_%d_end:" % k)
         # A terminating zero outside the counted size, so no text reader can run off the end.
         lines.append("    .byte 0")
-    lines += ["", "    .balign 4", "    .globl vevudurur_resource_sizes", "    .hidden vevudurur_resource_sizes",
-              "vevudurur_resource_sizes:"]
-    lines += ["    .long vev_resource_%d_end - vev_resource_%d_begin" % (k, k) for k in range(len(entries))]
-    for k, (file_name, _, _) in enumerate(entries):
+    visibility = ["    .hidden %s_sizes" % table] if hidden else []
+    lines += ["", "    .balign 4", "    .globl %s_sizes" % table] + visibility + ["%s_sizes:" % table]
+    lines += ["    .long vev_resource_%d_end - vev_resource_%d_begin" % (k, k) for k, _ in chosen]
+    for k, (file_name, _, _) in chosen:
         symbol = mangled(resource_name(file_name) + "Size")
         lines += ["    .globl %s" % symbol, '    .type %s, "object"' % symbol, "    .size %s, 4" % symbol,
                   "%s:" % symbol, "    .long vev_resource_%d_end - vev_resource_%d_begin" % (k, k)]
-    lines += ["", "    .section .data.rel.ro.vevudurur_resources,\"aw\"", "    .balign VEV_POINTER_ALIGN",
-              "    .globl vevudurur_resource_data", "    .hidden vevudurur_resource_data",
-              "vevudurur_resource_data:"]
-    lines += ["    VEV_POINTER vev_resource_%d_begin" % k for k in range(len(entries))]
-    for k, (file_name, _, _) in enumerate(entries):
+    visibility = ["    .hidden %s_data" % table] if hidden else []
+    lines += ["", "    .section .data.rel.ro.%s,\"aw\"" % table, "    .balign VEV_POINTER_ALIGN",
+              "    .globl %s_data" % table] + visibility + ["%s_data:" % table]
+    lines += ["    VEV_POINTER vev_resource_%d_begin" % k for k, _ in chosen]
+    for k, (file_name, _, _) in chosen:
         symbol = mangled(resource_name(file_name))
         lines += ["    .globl %s" % symbol, '    .type %s, "object"' % symbol,
                   "    .size %s, VEV_POINTER_ALIGN" % symbol,
@@ -319,7 +376,12 @@ def main():
     os.makedirs(args.out_dir, exist_ok=True)
     write_if_changed(os.path.join(args.out_dir, "VevudururResources.h"), header_text(entries))
     write_if_changed(os.path.join(args.out_dir, "VevudururResources.cpp"), source_text(entries))
-    write_if_changed(os.path.join(args.out_dir, "VevudururResources.S"), assembly_text(entries, present))
+    write_if_changed(os.path.join(args.out_dir, "VevudururResources.S"),
+                     assembly_text(entries, present, "res", "vevudurur_resource", hidden=True))
+    write_if_changed(os.path.join(args.out_dir, "VevudururArtwork.h"), artwork_header_text(entries))
+    # The artwork's tables stay visible: the lookup reaches them through a weak reference.
+    write_if_changed(os.path.join(args.out_dir, "VevudururArtwork.S"),
+                     assembly_text(entries, present, "art", "vevudurur_artwork", hidden=False))
     for list_name, wanted in (("committed-files.txt", "res"), ("artwork-files.txt", "art")):
         write_if_changed(os.path.join(args.out_dir, list_name),
                          "".join(os.path.abspath(p) + "\n" for (_, p, origin), there in zip(entries, present)
