@@ -78,6 +78,6 @@ private:
 };
 
 // Refreshes one microphone's current response from the grid when its smoothed position,
-// distance or cross-fade moved since the last call.
-void interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength);
+// distance or cross-fade moved since the last call; true when it did.
+bool interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength);
 } // namespace hsAudio
