@@ -47,12 +47,12 @@ void convolveTwoMics (const float* __restrict a, const float* __restrict b, cons
     out[3] = sumLanes (br0 + br1);
 }
 
-// out = { left, right } for one microphone.
+// out = { a . left, a . right }: one microphone on both channels or, with the window as
+// `a`, one channel through both microphones.
 VEV_LANE_TARGETS
 void convolveOneMic (const float* __restrict a, const float* __restrict left, const float* __restrict right,
                      int taps, float* __restrict out) noexcept
 {
-    a = (const float*) __builtin_assume_aligned (a, 64);
     Lanes l0 {}, l1 {}, r0 {}, r1 {};
     for (int i = 0; i < taps; i += CabinetConvolver::tapBlock)
     {
@@ -123,6 +123,7 @@ void CabinetConvolver::setSampleRate (double newSampleRate)
 void CabinetConvolver::clearHistories() noexcept
 {
     std::fill (&history[0][0], &history[0][0] + 2 * historyLength, 0.0f);
+    alikeInputs = maxIrLength;
 }
 
 void CabinetConvolver::reset()
@@ -263,6 +264,7 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
         const float xr = finiteOrZero (inRight[i]);
         histLeft[writePosition] = histLeft[writePosition + irLength] = xl;
         histRight[writePosition] = histRight[writePosition + irLength] = xr;
+        alikeInputs = std::memcmp (&xl, &xr, sizeof xl) == 0 ? std::min (alikeInputs + 1, (int) maxIrLength) : 0;
         writePosition = writePosition + 1 == irLength ? 0 : writePosition + 1;
 
         const bool interpolateNow = runningCount % interpolationInterval == 0;
@@ -300,6 +302,13 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
                 convolveOneMic (mics[0].current, windowLeft, windowRight, taps, y);
                 y[2] = y[0];
                 y[3] = y[1];
+            }
+            else if (alikeInputs >= irLength)
+            {
+                float z[2];
+                convolveOneMic (windowLeft, mics[0].current, mics[1].current, taps, z);
+                y[0] = y[1] = z[0];
+                y[2] = y[3] = z[1];
             }
             else
                 convolveTwoMics (mics[0].current, mics[1].current, windowLeft, windowRight, taps, y);

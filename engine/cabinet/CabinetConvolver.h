@@ -72,6 +72,9 @@ private:
     MicState mics[numMics];
     alignas (64) float history[2][historyLength];
     int writePosition = 0;
+    // How many of the latest inputs are bit for bit the same on both channels (up to the
+    // longest response): once it covers the response, one channel's dot products serve both.
+    int alikeInputs = 0;
     int64_t runningCount = 0;
     int lengthInUse = 0;
     bool fresh = true;
