@@ -20,8 +20,7 @@ public:
     // Convolves numChannels (1 or 2) channels in place; numSamples at most the prepared size.
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
-    int getResponseLength() const noexcept { return responseLength; }
-    int getHeadPartitionSize() const noexcept { return headSize; }
+    // 0 when the response is short enough to run in block-sized partitions only.
     int getTailPartitionSize() const noexcept { return tailSize; }
 
     static constexpr int maxChannels = 2;
