@@ -3,7 +3,7 @@ VEV_PACKAGES="build-essential cmake ninja-build pkg-config ccache git
  juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
  libasound2-dev libjack-jackd2-dev jackd2 libcurl4-gnutls-dev libfreetype-dev libx11-dev libxext-dev
  libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev
- libpng-dev libjpeg-dev zlib1g-dev
+ libpng-dev libjpeg-dev zlib1g-dev libfftw3-dev
  xvfb xauth x11-utils fonts-dejavu-core fonts-dejavu-extra fonts-roboto-unhinted xdg-utils curl clang libclang-rt-14-dev python3 python3-numpy python3-scipy
  chromium openssl"
 

@@ -105,7 +105,9 @@ void runRig (benchmark::State& state, const Rig& rig)
 // One road of parameter changes: the rig goes from `from` to `to` and back, half a second
 // each, in 64-sample blocks; every block is timed. The figures are the worst and the
 // median block, their ratio (the goal is at most 2: no block's work depends on what the
-// player changes) and the 99th percentile.
+// player changes) and the 99th percentile. Every round plays the same second of audio, so
+// "steady_worst_over_median" takes each block's least time over the rounds first: a block
+// the machine interrupted in one round does not count, a block that does more work does.
 struct Change
 {
     Rig from;
@@ -124,7 +126,7 @@ void runChange (benchmark::State& state, const Change& change)
 
     juce::AudioBuffer<float> block (2, changeBlock);
     juce::MidiBuffer midi;
-    std::vector<double> microseconds;
+    std::vector<double> microseconds, least ((size_t) (2 * blocksPerHalf), 1.0e300);
     for (auto _ : state)
         for (int half = 0; half < 2; ++half)
         {
@@ -137,10 +139,13 @@ void runChange (benchmark::State& state, const Change& change)
                 const auto start = std::chrono::steady_clock::now();
                 processor->processBlock (block, midi);
                 microseconds.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+                auto& position = least[(size_t) (half * blocksPerHalf + b)];
+                position = std::min (position, microseconds.back());
             }
         }
     std::sort (microseconds.begin(), microseconds.end());
     const double median = microseconds[microseconds.size() / 2], worst = microseconds.back();
+    state.counters["steady_worst_over_median"] = *std::max_element (least.begin(), least.end()) / median;
     state.counters["median_us"] = median;
     state.counters["p99_us"] = microseconds[microseconds.size() * 99 / 100];
     state.counters["worst_us"] = worst;

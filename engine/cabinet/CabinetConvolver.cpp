@@ -1,5 +1,7 @@
 #include "engine/cabinet/CabinetConvolver.h"
 
+#include "engine/filters/FloatLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,27 +10,12 @@ namespace hsAudio
 {
 namespace
 {
-// The dot products are written on the compiler's generic vectors: eight floats per
-// register, two registers per product in flight to hide the add latency. Where the
-// toolchain can dispatch on the running CPU, an AVX2/FMA build of each kernel is added.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
- #define VEV_DOT_TARGETS __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
- #define VEV_DOT_TARGETS
-#endif
-
+// The dot products: two registers per product in flight to hide the add latency.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-using Lanes = float __attribute__ ((vector_size (32)));
-constexpr int lanes = (int) (sizeof (Lanes) / sizeof (float));
-static_assert (CabinetConvolver::tapBlock == 2 * lanes, "one kernel step covers one tap block");
-
-inline Lanes loadLanes (const float* p) noexcept
-{
-    Lanes v;
-    std::memcpy (&v, p, sizeof v); // unaligned: the history window slides by one sample
-    return v;
-}
+using lanes::Lanes;
+constexpr int width = lanes::width;
+static_assert (CabinetConvolver::tapBlock == 2 * width, "one kernel step covers one tap block");
 
 inline float sumLanes (Lanes v) noexcept
 {
@@ -36,7 +23,7 @@ inline float sumLanes (Lanes v) noexcept
 }
 
 // out = { a.left, a.right, b.left, b.right }; taps is a multiple of tapBlock.
-VEV_DOT_TARGETS
+VEV_LANE_TARGETS
 void convolveTwoMics (const float* __restrict a, const float* __restrict b, const float* __restrict left,
                       const float* __restrict right, int taps, float* __restrict out) noexcept
 {
@@ -45,10 +32,10 @@ void convolveTwoMics (const float* __restrict a, const float* __restrict b, cons
     Lanes al0 {}, al1 {}, ar0 {}, ar1 {}, bl0 {}, bl1 {}, br0 {}, br1 {};
     for (int i = 0; i < taps; i += CabinetConvolver::tapBlock)
     {
-        const Lanes a0 = loadLanes (a + i), a1 = loadLanes (a + i + lanes);
-        const Lanes b0 = loadLanes (b + i), b1 = loadLanes (b + i + lanes);
-        const Lanes l0 = loadLanes (left + i), l1 = loadLanes (left + i + lanes);
-        const Lanes r0 = loadLanes (right + i), r1 = loadLanes (right + i + lanes);
+        const Lanes a0 = lanes::load (a + i), a1 = lanes::load (a + i + width);
+        const Lanes b0 = lanes::load (b + i), b1 = lanes::load (b + i + width);
+        const Lanes l0 = lanes::load (left + i), l1 = lanes::load (left + i + width);
+        const Lanes r0 = lanes::load (right + i), r1 = lanes::load (right + i + width);
         al0 += a0 * l0; al1 += a1 * l1;
         ar0 += a0 * r0; ar1 += a1 * r1;
         bl0 += b0 * l0; bl1 += b1 * l1;
@@ -60,20 +47,20 @@ void convolveTwoMics (const float* __restrict a, const float* __restrict b, cons
     out[3] = sumLanes (br0 + br1);
 }
 
-// out = { left, right } for one microphone.
-VEV_DOT_TARGETS
+// out = { a . left, a . right }: one microphone on both channels or, with the window as
+// `a`, one channel through both microphones.
+VEV_LANE_TARGETS
 void convolveOneMic (const float* __restrict a, const float* __restrict left, const float* __restrict right,
                      int taps, float* __restrict out) noexcept
 {
-    a = (const float*) __builtin_assume_aligned (a, 64);
     Lanes l0 {}, l1 {}, r0 {}, r1 {};
     for (int i = 0; i < taps; i += CabinetConvolver::tapBlock)
     {
-        const Lanes a0 = loadLanes (a + i), a1 = loadLanes (a + i + lanes);
-        l0 += a0 * loadLanes (left + i);
-        l1 += a1 * loadLanes (left + i + lanes);
-        r0 += a0 * loadLanes (right + i);
-        r1 += a1 * loadLanes (right + i + lanes);
+        const Lanes a0 = lanes::load (a + i), a1 = lanes::load (a + i + width);
+        l0 += a0 * lanes::load (left + i);
+        l1 += a1 * lanes::load (left + i + width);
+        r0 += a0 * lanes::load (right + i);
+        r1 += a1 * lanes::load (right + i + width);
     }
     out[0] = sumLanes (l0 + l1);
     out[1] = sumLanes (r0 + r1);
@@ -136,6 +123,7 @@ void CabinetConvolver::setSampleRate (double newSampleRate)
 void CabinetConvolver::clearHistories() noexcept
 {
     std::fill (&history[0][0], &history[0][0] + 2 * historyLength, 0.0f);
+    alikeInputs = maxIrLength;
 }
 
 void CabinetConvolver::reset()
@@ -264,6 +252,11 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
     float* const histLeft = history[0];
     float* const histRight = history[1];
     const int taps = paddedTaps (irLength);
+    // Where both microphones hold the same response, one dot product serves both.
+    bool responsesAlike = false;
+    const auto compareResponses = [&]
+    { responsesAlike = std::memcmp (mics[0].current, mics[1].current, sizeof (float) * (size_t) taps) == 0; };
+    compareResponses();
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -271,9 +264,11 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
         const float xr = finiteOrZero (inRight[i]);
         histLeft[writePosition] = histLeft[writePosition + irLength] = xl;
         histRight[writePosition] = histRight[writePosition + irLength] = xr;
+        alikeInputs = std::memcmp (&xl, &xr, sizeof xl) == 0 ? std::min (alikeInputs + 1, (int) maxIrLength) : 0;
         writePosition = writePosition + 1 == irLength ? 0 : writePosition + 1;
 
         const bool interpolateNow = runningCount % interpolationInterval == 0;
+        bool refreshed = false;
         PanGains pans[numMics];
         float gains[numMics];
         for (int m = 0; m < numMics; ++m)
@@ -287,8 +282,8 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
             mic.position.getNextValue();
             mic.distance.getNextValue();
             mic.crossFade.getNextValue();
-            if (interpolateNow)
-                interpolateMicIr (mic, cabinet, irLength);
+            if (interpolateNow && interpolateMicIr (mic, cabinet, irLength))
+                refreshed = true;
             pans[m] = panGains (mic.pan.getNextValue());
             gains[m] = mic.gain.getNextValue();
         }
@@ -297,10 +292,26 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
         const float* windowLeft = histLeft + writePosition;
         const float* windowRight = histRight + writePosition;
         float left = 0.0f, right = 0.0f;
+        if (refreshed)
+            compareResponses();
         if (hearA && hearB)
         {
             float y[4];
-            convolveTwoMics (mics[0].current, mics[1].current, windowLeft, windowRight, taps, y);
+            if (responsesAlike)
+            {
+                convolveOneMic (mics[0].current, windowLeft, windowRight, taps, y);
+                y[2] = y[0];
+                y[3] = y[1];
+            }
+            else if (alikeInputs >= irLength)
+            {
+                float z[2];
+                convolveOneMic (windowLeft, mics[0].current, mics[1].current, taps, z);
+                y[0] = y[1] = z[0];
+                y[2] = y[3] = z[1];
+            }
+            else
+                convolveTwoMics (mics[0].current, mics[1].current, windowLeft, windowRight, taps, y);
             left = gains[0] * y[0] * pans[0].left + gains[1] * y[2] * pans[1].left;
             right = gains[0] * y[1] * pans[0].right + gains[1] * y[3] * pans[1].right;
         }
@@ -320,13 +331,13 @@ void CabinetConvolver::process (juce::AudioBuffer<float>& buffer, const MicStudi
     }
 }
 
-void interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength)
+bool interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength)
 {
     const float position = mic.position.getCurrentValue();
     const float distance = mic.distance.getCurrentValue();
     const float crossFade = mic.crossFade.getCurrentValue();
     if (position == mic.lastPosition && distance == mic.lastDistance && crossFade == mic.lastCrossFade)
-        return;
+        return false;
     mic.lastPosition = position;
     mic.lastDistance = distance;
     mic.lastCrossFade = crossFade;
@@ -361,5 +372,6 @@ void interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& ca
             out[last - i] = previous[last - i] + (blend - previous[last - i]) * crossFade;
         }
     }
+    return true;
 }
 } // namespace hsAudio

@@ -72,12 +72,15 @@ private:
     MicState mics[numMics];
     alignas (64) float history[2][historyLength];
     int writePosition = 0;
+    // How many of the latest inputs are bit for bit the same on both channels (up to the
+    // longest response): once it covers the response, one channel's dot products serve both.
+    int alikeInputs = 0;
     int64_t runningCount = 0;
     int lengthInUse = 0;
     bool fresh = true;
 };
 
 // Refreshes one microphone's current response from the grid when its smoothed position,
-// distance or cross-fade moved since the last call.
-void interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength);
+// distance or cross-fade moved since the last call; true when it did.
+bool interpolateMicIr (CabinetConvolver::MicState& mic, const MicGridCabinet& cabinet, int irLength);
 } // namespace hsAudio

@@ -1,22 +1,82 @@
 #include "engine/cabinet/CabinetMix.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// One cabinet's response at the rate: the first channel of its file, trimmed of what lies
+// below -80 dB at either end, resampled and scaled to an energy of 1/64. Without readable
+// data the response is a unit impulse.
+std::vector<float> cabinetResponse (const hsAudio::EmbeddedData& source, double sampleRate)
+{
+    std::vector<float> unit { 1.0f };
+    if (source.data == nullptr || source.size <= 0)
+        return unit;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (
+        std::make_unique<juce::MemoryInputStream> (source.data, (size_t) source.size, false)));
+    if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0
+        || reader->lengthInSamples > (1 << 24))
+        return unit;
+
+    juce::AudioBuffer<float> file (1, (int) reader->lengthInSamples);
+    reader->read (&file, 0, file.getNumSamples(), 0, true, false);
+
+    const float threshold = juce::Decibels::decibelsToGain (-80.0f);
+    const float* x = file.getReadPointer (0);
+    const int length = file.getNumSamples();
+    int first = 0, end = length;
+    while (first < length && std::abs (x[first]) < threshold)
+        ++first;
+    while (end > first && std::abs (x[end - 1]) < threshold)
+        --end;
+    if (first == length)
+        return { 0.0f };
+    juce::AudioBuffer<float> trimmed (1, end - first);
+    trimmed.copyFrom (0, 0, file, 0, first, end - first);
+
+    juce::AudioBuffer<float> atRate;
+    if (reader->sampleRate == sampleRate)
+        atRate = std::move (trimmed);
+    else
+    {
+        const double ratio = reader->sampleRate / sampleRate;
+        juce::MemoryAudioSource memory (trimmed, false);
+        juce::ResamplingAudioSource resampler (&memory, false, 1);
+        atRate.setSize (1, juce::roundToInt (std::max (1.0, trimmed.getNumSamples() / ratio)));
+        resampler.setResamplingRatio (ratio);
+        resampler.prepareToPlay (atRate.getNumSamples(), reader->sampleRate);
+        resampler.getNextAudioBlock ({ &atRate, 0, atRate.getNumSamples() });
+    }
+
+    std::vector<float> response (atRate.getReadPointer (0), atRate.getReadPointer (0) + atRate.getNumSamples());
+    float energy = 0.0f;
+    for (auto v : response)
+        energy += v * v;
+    if (energy >= 1.0e-8f)
+    {
+        const float scale = 0.125f / std::sqrt (energy);
+        for (auto& v : response)
+            v *= scale;
+    }
+    return response;
+}
+} // namespace
 
 void CabinetMix::prepare (double sampleRate, int blockSize, const hsAudio::CabinetImpulseSources& sources)
 {
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
     int longest = 0;
     for (int k = 0; k < hsAudio::numCabinets; ++k)
     {
-        const auto& source = sources[(size_t) k];
-        // The response is loaded before prepare, which installs it at once. Without data
-        // the convolution keeps the framework's default (a unit impulse).
-        if (source.data != nullptr && source.size > 0)
-            convolutions[(size_t) k].loadImpulseResponse (source.data, (size_t) source.size, juce::dsp::Convolution::Stereo::no,
-                                                          juce::dsp::Convolution::Trim::yes, 0, juce::dsp::Convolution::Normalise::yes);
-        convolutions[(size_t) k].prepare (spec);
-        responseLength[(size_t) k] = convolutions[(size_t) k].getCurrentIRSize();
+        const auto response = cabinetResponse (sources[(size_t) k], sampleRate);
+        convolutions[(size_t) k].prepare (response.data(), (int) response.size(), blockSize);
+        responseLength[(size_t) k] = (int) response.size();
         longest = std::max (longest, responseLength[(size_t) k]);
 
         if (work[(size_t) k].getNumChannels() != 2 || work[(size_t) k].getNumSamples() != blockSize)
@@ -112,8 +172,7 @@ void CabinetMix::continueWarmUp() noexcept
 
 void CabinetMix::convolve (int cabinet, juce::AudioBuffer<float>& w, int numSamples) noexcept
 {
-    juce::dsp::AudioBlock<float> block (w.getArrayOfWritePointers(), 2, (size_t) numSamples);
-    convolutions[(size_t) cabinet].process (juce::dsp::ProcessContextReplacing<float> (block));
+    convolutions[(size_t) cabinet].process (w.getArrayOfWritePointers(), 2, numSamples);
     convolvedSamples += 2 * numSamples;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/cabinet/CabinetImpulses.h"
+#include "engine/cabinet/PartitionedConvolution.h"
 #include "engine/chain/StageConventions.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <cstdint>
@@ -48,12 +47,7 @@ private:
     void setTargets (int cabinet) noexcept;
     void recordHistory (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
-    // Zero latency with a uniform head and a longer-partitioned tail: the long responses
-    // cost far less than with uniform partitions of one block.
-    static constexpr juce::dsp::Convolution::NonUniform headSize { 1024 };
-    std::array<juce::dsp::Convolution, hsAudio::numCabinets> convolutions { juce::dsp::Convolution { headSize }, juce::dsp::Convolution { headSize },
-                                                                        juce::dsp::Convolution { headSize }, juce::dsp::Convolution { headSize },
-                                                                        juce::dsp::Convolution { headSize } };
+    std::array<PartitionedConvolution, hsAudio::numCabinets> convolutions;
     std::array<juce::AudioBuffer<float>, hsAudio::numCabinets> work;
     std::array<EffectSmoother, hsAudio::numCabinets> weights;
     std::array<bool, hsAudio::numCabinets> running {};
@@ -68,8 +62,8 @@ private:
     juce::AudioBuffer<float> history;
     int historyWrite = 0;
     int maxBlock = 0;
-    // The framework normalises a response after resampling it to the rate, which leaves it
-    // louder by the square root of the rate: this brings every rate to the 48 kHz level.
+    // A response is normalised after resampling to the rate, which leaves it louder by the
+    // square root of the rate: this brings every rate to the 48 kHz level.
     float rateLevel = 1.0f;
     int heardSincePrepare = 0; // input samples recorded since preparation, up to the ring's length
     int64_t convolvedSamples = 0;

@@ -1,6 +1,7 @@
 #include "engine/chain/ValveAmpSection.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -28,6 +29,7 @@ void ValveAmpSection::prepare (double sampleRate, int oversampling, int blockSiz
     factor = std::max (1, oversampling);
     for (auto& bank : preamps)
         bank.prepare (sampleRate * factor);
+    inLockstep.fill (true);
 
     for (auto& w : weights)
         prepareEffectSmoother (w, sampleRate, w.getTargetValue());
@@ -97,12 +99,31 @@ void ValveAmpSection::process (juce::dsp::AudioBlock<float>& block) noexcept
     if (std::all_of (ampOnRamp.begin(), ampOnRamp.begin() + numBase, [] (float g) { return g <= 0.0f; }))
         return;
 
+    // A mono guitar on both channels: the first channel's valves serve both, with the same
+    // result, as long as every variant that plays is in lockstep.
+    bool shareChannels = numChannels == 2
+                         && std::memcmp (block.getChannelPointer (0), block.getChannelPointer (1), sizeof (float) * (size_t) numUp) == 0;
+    for (int v = 0; v < numVariants; ++v)
+        shareChannels = shareChannels && (first[v] >= last[v] || inLockstep[(size_t) v]);
+    if (! shareChannels && numChannels == 2)
+        for (int v = 0; v < numVariants; ++v)
+            if (first[v] < last[v] && inLockstep[(size_t) v])
+            {
+                preamps[1][v] = preamps[0][v];
+                inLockstep[(size_t) v] = false;
+            }
+
     const float* __restrict d = driveRamp.data();
     const float* __restrict m = masterRamp.data();
     const float* __restrict on = ampOnRamp.data();
     for (int ch = 0; ch < numChannels; ++ch)
     {
         float* __restrict x = block.getChannelPointer ((size_t) ch);
+        if (ch == 1 && shareChannels)
+        {
+            std::copy_n (block.getChannelPointer (0), numUp, x);
+            continue;
+        }
         float* __restrict sum = wet.data();
         std::fill_n (sum, numUp, 0.0f);
         for (int v = 0; v < numVariants; ++v)

@@ -34,6 +34,10 @@ public:
 
 private:
     std::array<ValvePreampBank, 2> preamps;
+    // Per variant: while both channels have fed it bit-identical input since preparation,
+    // the second channel's preamp is the first's; it is not run, and takes the first's
+    // state when the channels part.
+    std::array<bool, numVariants> inLockstep {};
     std::array<EffectSmoother, numVariants> weights;
     EffectSmoother drive, master, ampOn;
     int factor = 4;

@@ -19,6 +19,22 @@ void Chorus::process (float* left, float* right, int numSamples, const RigSettin
     depth.setTargetValue (settings.chorusDepth);
 
     float* channels[2] = { left, right };
+    if (! mix.isSmoothing() && mix.getCurrentValue() == 0.0f)
+    {
+        // Off: the output is the input; the line and the LFO go on as if it played.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double r = rate.getNextValue();
+            depth.getNextValue();
+            line.write (0, left[i]);
+            line.write (1, right[i]);
+            line.advance();
+            phase += r * juce::MathConstants<double>::twoPi / sampleRate;
+            if (phase > juce::MathConstants<double>::twoPi)
+                phase -= juce::MathConstants<double>::twoPi;
+        }
+        return;
+    }
     for (int i = 0; i < numSamples; ++i)
     {
         const float wet = juce::jlimit (0.0f, 0.8f, mix.getNextValue());

@@ -18,6 +18,20 @@ void Doubler::process (float* left, float* right, int numSamples, const RigSetti
     const double fixedDelay[2] = { std::round (baseDelay[0]), std::round (baseDelay[1]) };
     const double phaseStep = juce::MathConstants<double>::twoPi * 0.37 / sampleRate;
     float* channels[2] = { left, right };
+    if (! amount.isSmoothing() && amount.getCurrentValue() == 0.0f)
+    {
+        // Off: the output is the input; the line and the drift go on as if it played.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            line.write (0, left[i]);
+            line.write (1, right[i]);
+            line.advance();
+            phase += phaseStep;
+            if (phase > juce::MathConstants<double>::twoPi)
+                phase -= juce::MathConstants<double>::twoPi;
+        }
+        return;
+    }
     for (int i = 0; i < numSamples; ++i)
     {
         const float a = amount.getNextValue();

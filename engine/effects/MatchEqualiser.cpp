@@ -37,7 +37,7 @@ void MatchEqualiser::computeTargets (const MatchEqTable& table, const RigSetting
         }
 }
 
-void MatchEqualiser::stepGains() noexcept
+bool MatchEqualiser::stepGains() noexcept
 {
     const double d = smoothing;
     for (int ch = 0; ch < 2; ++ch)
@@ -45,9 +45,11 @@ void MatchEqualiser::stepGains() noexcept
             gains[ch][k] = (float) (d * gains[ch][k] + (1.0 - d) * targets[ch][k]);
 
     // Settled gains stop changing bit for bit, so a steady match costs no redesigns.
+    bool flat = true;
     for (int k = 0; k < matchBandCount; ++k)
     {
         const float l = gains[0][k], r = gains[1][k];
+        flat = flat && l == 0.0f && r == 0.0f;
         if (l == designedDb[0][k] && r == designedDb[1][k])
             continue;
         BiquadCoefficients left, right;
@@ -60,6 +62,7 @@ void MatchEqualiser::stepGains() noexcept
         designedDb[0][k] = l;
         designedDb[1][k] = r;
     }
+    return flat;
 }
 
 void MatchEqualiser::process (float* left, float* right, int numSamples, const MatchEqTable& table,
@@ -68,7 +71,12 @@ void MatchEqualiser::process (float* left, float* right, int numSamples, const M
     computeTargets (table, settings, matchActive);
     for (int start = 0; start < numSamples; start += redesignInterval)
     {
-        stepGains();
-        processStereoCascade (sections, matchBandCount, left, right, start, std::min (numSamples, start + redesignInterval));
+        // Every band at 0 dB passes the signal as it is; a match that comes starts its
+        // filters from rest.
+        if (stepGains())
+            for (auto& section : sections)
+                section.clearState();
+        else
+            processStereoCascade (sections, matchBandCount, left, right, start, std::min (numSamples, start + redesignInterval));
     }
 }

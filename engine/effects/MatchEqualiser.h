@@ -18,7 +18,8 @@ public:
 
 private:
     void computeTargets (const MatchEqTable& table, const RigSettings& settings, bool matchActive) noexcept;
-    void stepGains() noexcept;
+    // True when every band stands at 0 dB.
+    bool stepGains() noexcept;
 
     double sampleRate = 44100.0;
     double smoothing = 0.0; // per-step factor of the one-pole

@@ -46,6 +46,7 @@ void PeakEqualiser::process (float* left, float* right, int numSamples, const fl
     for (int start = 0; start < numSamples; start += 32)
     {
         const int end = std::min (numSamples, start + 32);
+        bool flat = true;
         for (int k = 0; k < bandCount; ++k)
         {
             // The redesign uses the segment's first value; the rest of the ramp is skipped over.
@@ -53,7 +54,10 @@ void PeakEqualiser::process (float* left, float* right, int numSamples, const fl
             gains[k].skip (end - start - 1);
             if (g != designedDb[k])
                 design (k, g);
+            flat = flat && g == 0.0f && sections[k].isAtRest();
         }
-        processStereoCascade (sections, bandCount, left, right, start, end);
+        // A band at 0 dB with its filter at rest passes the signal exactly as it is.
+        if (! flat)
+            processStereoCascade (sections, bandCount, left, right, start, end);
     }
 }

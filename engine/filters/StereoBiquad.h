@@ -28,6 +28,7 @@ struct StereoBiquad
     void setCoefficients (const BiquadCoefficients& both) noexcept { setCoefficients (both, both); }
 
     void clearState() noexcept { z1 = z2 = Lanes {}; }
+    bool isAtRest() const noexcept { return z1[0] == 0.0 && z1[1] == 0.0 && z2[0] == 0.0 && z2[1] == 0.0; }
 
     // Transposed direct form II.
     inline Lanes process (Lanes x) noexcept

@@ -172,6 +172,53 @@ TEST (AmpRoads, AmpChangeCrossFadesTheValveVariantsOver40Ms)
     EXPECT_EQ (section.getVariantWeight (1), 1.0f);
 }
 
+// A mono guitar on both channels runs the valves once; the result must stay what each
+// channel gives on its own, before the channels part, while they differ, once they are
+// alike again (the valves now hold different states), and through amp changes between.
+TEST (AmpRoads, ChannelsThatFeedTheSameSignalGiveWhatEachGivesAlone)
+{
+    constexpr int factor = 4, upBlock = blockSize * factor;
+    ValveAmpSection stereo, alone[2];
+    RigSettings s = neutral();
+    s.drive = 0.8f;
+    for (auto* section : { &stereo, &alone[0], &alone[1] })
+    {
+        section->prepare (rate, factor, blockSize);
+        section->setToneControls (s);
+    }
+
+    const int partingBlock = 12, rejoiningBlock = 24;
+    std::vector<float> both ((size_t) (2 * upBlock)), single ((size_t) upBlock);
+    for (int block = 0; block < 36; ++block)
+    {
+        s.amp = block < 5 ? 0 : block < 20 ? 2 : 4;
+        for (auto* section : { &stereo, &alone[0], &alone[1] })
+            section->setTargets (s, block == 0);
+        float* channels[2] = { both.data(), both.data() + upBlock };
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < upBlock; ++k)
+            {
+                const double t = (block * upBlock + k) / (rate * factor);
+                const double parted = block >= partingBlock && block < rejoiningBlock && ch == 1 ? 0.3 * std::sin (twoPi * 523.0 * t) : 0.0;
+                channels[ch][k] = (float) (0.9 * std::sin (twoPi * 196.0 * t) + parted);
+            }
+        std::vector<float> expected[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            std::copy_n (channels[ch], upBlock, single.begin());
+            float* one[1] = { single.data() };
+            juce::dsp::AudioBlock<float> mono (one, 1, (size_t) upBlock);
+            alone[ch].process (mono);
+            expected[ch] = single;
+        }
+        juce::dsp::AudioBlock<float> audio (channels, 2, (size_t) upBlock);
+        stereo.process (audio);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < upBlock; ++k)
+                ASSERT_EQ (channels[ch][k], expected[ch][(size_t) k]) << "block " << block << " channel " << ch << " sample " << k;
+    }
+}
+
 TEST (AmpRoads, CircuitPathAmpChangeRampsTheWeightsAtTheBaseRate)
 {
     auto chain = makeChain();

@@ -94,6 +94,9 @@ TEST (CabinetConvolver, MatchesAPlainConvolutionOfTheBlendedResponses)
         const char* what;
         MicSettings a, b;
         ExpectedMic expectA, expectB;
+        // The same signal on both channels but for a stretch early on: the dot products are
+        // shared while the channels' last response length of input is alike.
+        bool monoThatParts = false;
     };
     const Case cases[] = {
         { "both microphones", mic (true, 3, 0.3f, 0.6f, -6.0f, 20.0f), mic (true, 8, 0.9f, 0.1f, 2.0f, -35.0f, true),
@@ -105,17 +108,23 @@ TEST (CabinetConvolver, MatchesAPlainConvolutionOfTheBlendedResponses)
           { -0.01, 1.0, 1.0 }, { 0.0, 1.0, 1.0 } },
         { "pan -50 is the left side only at +3 dB", mic (false, 2, 0.1f, 0.9f, 0.0f, 0.0f), mic (true, 10, 1.0f, 1.0f, 0.0f, -50.0f),
           { 0.0, 1.0, 1.0 }, { 1.0, 1.4125375, 0.0 } },
+        { "both microphones, a mono input that parts for a while", mic (true, 3, 0.3f, 0.6f, -6.0f, 20.0f),
+          mic (true, 8, 0.9f, 0.1f, 2.0f, -35.0f, true), { 0.5011872, 1.0 - 0.4265672 * 0.8, 1.0 + 0.2797015 * 0.8 },
+          { -1.2589254, 1.4125375 + (1.2797015 - 1.4125375) * 0.6, 0.5734328 * 0.6 }, true },
     };
 
     const auto grid = syntheticGrid();
     ASSERT_NE (grid, nullptr);
     const auto& cab = grid->cabinets[2];
-    const int length = 2500;
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        const int length = c.monoThatParts ? 5000 : 2500;
         auto input = noiseInput (length, 11);
+        if (c.monoThatParts)
+            for (int n = 0; n < length; ++n)
+                if (n < 300 || n >= 400)
+                    input.setSample (1, n, input.getSample (0, n));
         auto output = input;
         auto convolver = makeConvolver();
         MicStudioSettings settings;

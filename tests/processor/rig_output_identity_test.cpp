@@ -11,9 +11,10 @@
 
 // The exact output of every road at 48 kHz, as hashes of the sample bits. A change to how
 // the rig is put together must leave these alone; a change meant to alter the sound
-// updates them, naming why in its commit. The neural kernel and the microphone studio's
-// dot products are picked for the CPU and round differently, so the hashes hold where the
-// neural models run on the AVX-512 kernel (and the studio on AVX2), as where they were recorded.
+// updates them, naming why in its commit. The neural kernel, the microphone studio's dot
+// products and the FFT library's transforms are picked for the CPU and round differently, so
+// the hashes hold where the neural models run on the AVX-512 kernel (and the studio on AVX2),
+// as where they were recorded.
 namespace
 {
 struct Expected
@@ -23,17 +24,17 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x74d26fcd3655cf8eull },
-    { "neural amp with pedals", 0x4373f3569b910745ull },
-    { "circuit amp", 0xf55ae66a6b1fd95aull },
+    { "neural amp", 0x77f7c2c831039c56ull },
+    { "neural amp with pedals", 0x79399ab1de868c2full },
+    { "circuit amp", 0x7624ed5fe287f4f1ull },
     { "clean preamp", 0xb90e6b7484d35c37ull },
     { "circuit with amp off", 0x5c0b2ad0da287c3aull },
     { "guitar synth", 0x3fa604bc71d80421ull },
-    { "microphone studio", 0x46be46011e080c54ull },
-    { "heavy-metal voicing", 0x5a26e8b977622345ull },
-    { "transposition", 0xe9bf0c54e1d1c070ull },
+    { "microphone studio", 0xb120191b1fa92192ull },
+    { "heavy-metal voicing", 0x832bf349a868f9e5ull },
+    { "transposition", 0xc16374a65dc72e09ull },
     { "another cabinet", 0xd1f6c1edff54777bull },
-    { "all effects", 0x673b88099b5a8d5cull },
+    { "all effects", 0xaae8fb4c71510fd3ull },
     { "looper recording", 0x7b93b40e3441bb0cull },
     { "looper overdubbing", 0x9f650435f24d6d42ull },
     { "looper playing", 0x6898bf0b17dd59a9ull },
