@@ -25,11 +25,11 @@ protected:
     static Connection::Status signIn (Connection& connection)
     {
         connection.beginSignIn();
-        return waitForStatus (connection, idle(), 30000);
+        return waitForStatus (connection, idle());
     }
 
     // Waits until the service has logged a request to the path (count of them, at least).
-    static bool waitForRequest (const juce::String& path, int count = 1, int timeoutMs = 15000)
+    static bool waitForRequest (const juce::String& path, int count = 1, int timeoutMs = serviceWaitMs)
     {
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
         while (service->requestsTo (path).size() < count)
@@ -182,7 +182,7 @@ TEST_F (ConnectionTest, SignInInTheBrowserSessionChecksAndSignOut)
     EXPECT_TRUE (status.signInPending);
     EXPECT_EQ (status.accountMessage, "Opening Google in your browser...");
 
-    const auto opened = juce::URL (home().waitForOpenedUrl (15000));
+    const auto opened = juce::URL (home().waitForOpenedUrl (serviceWaitMs));
     EXPECT_EQ (connection.getStatus().accountMessage, "Finish signing in in your browser. No Gmail, Drive or Calendar access is requested.");
     EXPECT_EQ (opened.getParameterNames().joinIntoString (","),
                "client_id,redirect_uri,response_type,scope,state,nonce,code_challenge,code_challenge_method");
@@ -192,7 +192,7 @@ TEST_F (ConnectionTest, SignInInTheBrowserSessionChecksAndSignOut)
     EXPECT_EQ (opened.getParameterValues()[7], "S256");
     EXPECT_EQ (home().listenerCheck(), "not inherited");
 
-    status = waitForStatus (connection, idle(), 30000);
+    status = waitForStatus (connection, idle());
     ASSERT_TRUE (status.signedIn) << status.accountMessage;
     EXPECT_TRUE (status.connected);
     EXPECT_FALSE (status.signInPending);
@@ -322,7 +322,7 @@ TEST_F (ConnectionTest, CancelWhileTheBrowserIsOpen)
     home().chooseBrowser ("none");
     Connection connection ({});
     connection.beginSignIn();
-    ASSERT_TRUE (home().waitForOpenedUrl (15000).isNotEmpty());
+    ASSERT_TRUE (home().waitForOpenedUrl (serviceWaitMs).isNotEmpty());
     const auto started = juce::Time::getMillisecondCounterHiRes();
     connection.cancel();
     const auto status = waitForStatus (connection, idle(), 2000);
@@ -465,7 +465,7 @@ TEST_F (ConnectionTest, DestructorDuringEachRequestReturnsPromptly)
             connection->beginSignIn();
 
         if (c.step == waitingForBrowser)
-            ASSERT_TRUE (home().waitForOpenedUrl (15000).isNotEmpty()) << c.what;
+            ASSERT_TRUE (home().waitForOpenedUrl (serviceWaitMs).isNotEmpty()) << c.what;
         else
             ASSERT_TRUE (waitForRequest (c.path)) << c.what;
         pumpMessages (100);

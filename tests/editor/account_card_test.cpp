@@ -39,7 +39,7 @@ protected:
     }
 
     // Waits for the connection to reach a state, then lets the editor's timer show it.
-    void tickWhen (const std::function<bool (const Connection::Status&)>& done, int timeoutMs = 30000)
+    void tickWhen (const std::function<bool (const Connection::Status&)>& done, int timeoutMs = serviceWaitMs)
     {
         waitForStatus (processor.connection, done, timeoutMs);
         editor->timerCallback();
@@ -152,7 +152,7 @@ TEST_F (AccountCardTest, SignInCancelledThenCompletedThenSignedOut)
     TestHome::get().chooseBrowser ("none");
     click (editor->accountCard.signInButton);
     expectShown (shown(), { welcome, pendingText, false, false, false, false, true }, "sign-in started");
-    ASSERT_TRUE (TestHome::get().waitForOpenedUrl (15000).isNotEmpty());
+    ASSERT_TRUE (TestHome::get().waitForOpenedUrl (serviceWaitMs).isNotEmpty());
     editor->timerCallback();
     EXPECT_TRUE (processor.connection.getStatus().busy);
     EXPECT_TRUE (editor->accountCard.cancelButton.isEnabled());

@@ -108,11 +108,15 @@ protected:
     static inline std::unique_ptr<StandInService> service;
 };
 
+// How long a test waits for the browser or the service before it fails: a headless browser
+// can take many seconds to start under the sanitizers on a loaded machine.
+constexpr int serviceWaitMs = 45000;
+
 // Runs the message loop (the browser is opened from it) until the status satisfies the
 // predicate or the time is up; returns the last status seen.
 vevudururCloud::Connection::Status waitForStatus (const vevudururCloud::Connection& connection,
                                                   const std::function<bool (const vevudururCloud::Connection::Status&)>& done,
-                                                  int timeoutMs = 15000);
+                                                  int timeoutMs = serviceWaitMs);
 void pumpMessages (int milliseconds);
 // A loopback service base where nothing listens.
 juce::String deadServiceBase();
