@@ -844,12 +844,9 @@ void HarmosineEditor::paint (juce::Graphics& g)
     for (int k = 0; k < 4; ++k)
         g.drawFittedText (captions[k], 118 + 240 * k, y0 + 766, 190, 24, juce::Justification::centredLeft, 1);
 
-    // The floating cards lift off the page.
+    // The floating cards lift off the page. A rectangle's shadow is drawn with gradients; the
+    // path form would blur a whole image on every frame.
     for (auto* card : std::initializer_list<juce::Component*> { &tunerCard, &looperCard })
         if (card->isVisible())
-        {
-            juce::Path outline;
-            outline.addRectangle (card->getBounds());
-            juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 24, { 0, 6 }).drawForPath (g, outline);
-        }
+            juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 24, { 0, 6 }).drawForRectangle (g, card->getBounds());
 }

@@ -5,6 +5,34 @@
 
 namespace editorCards
 {
+namespace
+{
+// The sum of (a[i] - b[i])^2 in double precision. Eight partial sums let the compiler keep
+// whole vectors busy (a single running sum would be one long chain of dependent additions);
+// the result differs from the serial sum only in the last bits of a double.
+double squaredDifference (const float* a, const float* b, int count)
+{
+    constexpr int lanes = 8;
+    double partial[lanes] {};
+    int i = 0;
+    for (; i + lanes <= count; i += lanes)
+        for (int k = 0; k < lanes; ++k)
+        {
+            const double delta = (double) a[i + k] - b[i + k];
+            partial[k] += delta * delta;
+        }
+    double sum = 0.0;
+    for (; i < count; ++i)
+    {
+        const double delta = (double) a[i] - b[i];
+        sum += delta * delta;
+    }
+    for (const double p : partial)
+        sum += p;
+    return sum;
+}
+} // namespace
+
 float PitchDetector::detectPitch (const float* x, int n, double fs, float& confidence)
 {
     confidence = 0.0f;
@@ -28,13 +56,7 @@ float PitchDetector::detectPitch (const float* x, int n, double fs, float& confi
     double total = 0.0;
     for (int tau = 1; tau <= maxLag + 1; ++tau)
     {
-        double d = 0.0;
-        for (int i = 0; i < window; ++i)
-        {
-            const double delta = (double) x[i] - x[i + tau];
-            d += delta * delta;
-        }
-        difference[(size_t) tau] = (float) d;
+        difference[(size_t) tau] = (float) squaredDifference (x, x + tau, window);
         total += difference[(size_t) tau];
         normalised[(size_t) tau] = total > 0.0 ? (float) (tau * difference[(size_t) tau] / total) : 1.0f;
     }
