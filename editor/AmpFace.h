@@ -5,6 +5,9 @@
 // Where things sit on the amp faces: the faces are painted for this layout, and both the
 // knob layout and the amp page's painting read it from here.
 
+// Amp models (0..8) whose captures include their cabinet.
+bool fullRigAmp (int ampIndex);
+
 // The face shown for an amp model (0..8), 11 for the Heavy Metal voice.
 int ampFaceIndex (int ampIndex, bool heavyMetal);
 

@@ -28,10 +28,9 @@ const juce::Rectangle<int> ampPictureArea { 24, 334, 1132, 375 };
 
 int nint (double x) { return (int) std::nearbyint (x); }
 
-// Amp models whose captures include their cabinet.
-bool fullRigAmp (int ampIndex) { return ampIndex == 2 || ampIndex == 5 || ampIndex == 6; }
-
 } // namespace
+
+bool fullRigAmp (int ampIndex) { return ampIndex == 2 || ampIndex == 5 || ampIndex == 6; }
 
 int ampFaceIndex (int ampIndex, bool heavyMetal) { return heavyMetal ? 11 : juce::jlimit (0, 8, ampIndex); }
 
@@ -176,13 +175,7 @@ void HarmosineEditor::paintStudioFaces (juce::Graphics& g)
     const int model = juce::jlimit (0, 8, cachedAmpModel);
     const bool included = fullRigAmp (model);
 
-    const char* cabinet = "cabinetv1_png";
-    const char* const cabinetFaces[] { "cabgreenbackv2_png", "cabgreenbackv2_png", "cabvintage30v2_png",
-                                       "cabmesav30v2_png", "cabevmv2_png" };
-    const int cab = (int) processor.getParameterValue ("cab");
-    if (! included && cab >= 0 && cab < 5 && embeddedImage (cabinetFaces[cab]).isValid())
-        cabinet = cabinetFaces[cab];
-    drawFittedImage (g, embeddedImage (cabinet), { 40.0f, 241.0f, 66.0f, 55.0f });
+    drawFittedImage (g, hsAudio::cabinetPicture (model, (int) processor.getParameterValue ("cab")), { 40.0f, 241.0f, 66.0f, 55.0f });
 
     const auto line = [&g] (const juce::String& text, int x, int y, int w, int h, juce::Colour colour, bool bold)
     {

@@ -1,5 +1,6 @@
 #include "editor/HarmosineEditor.h"
 
+#include "editor/AmpFace.h"
 #include "editor/EditorText.h"
 #include "library/ReleaseCatalog.h"
 #include "processor/ParameterLayout.h"
@@ -114,7 +115,7 @@ void HarmosineEditor::updateControlStates (bool busy)
     const bool amp = cachedAmpMode;
     const int s = section;
     const bool hostTempo = processor.hostBpm.load() > 0.0f;
-    const bool fullRigAmp = cachedAmpModel == 2 || cachedAmpModel == 5 || cachedAmpModel == 6;
+    const bool fullRig = fullRigAmp (cachedAmpModel);
 
     homeButton.setEnabled (! busy);
     ampModelBox.setEnabled (! busy);
@@ -158,14 +159,14 @@ void HarmosineEditor::updateControlStates (bool busy)
     clearMatchButton.setEnabled (learn.state == 0 && (learn.matchValid || learn.cachedPerformance));
     chooseSongButton.setEnabled (! busy);
 
-    cabBox.box.setEnabled (s == 4 && ! busy && ! fullRigAmp);
+    cabBox.box.setEnabled (s == 4 && ! busy && ! fullRig);
     sourceBox.box.setEnabled (amp && ! busy);
     outputModeBox.box.setEnabled (! busy);
     pedalSlots[0].type.box.setEnabled ((ampPage || s == 5) && ! busy);
     ampToggle.button.setEnabled (ampPage && ! busy);
-    cabinetToggle.button.setEnabled (s == 4 && ! busy && ! fullRigAmp);
+    cabinetToggle.button.setEnabled (s == 4 && ! busy && ! fullRig);
 
-    const bool studioUsable = amp && s == 4 && ! busy && ! fullRigAmp && cabinetToggle.button.getToggleState();
+    const bool studioUsable = amp && s == 4 && ! busy && ! fullRig && cabinetToggle.button.getToggleState();
     micStudio.refreshEnablement (studioUsable);
     micPad.setCabinetImage (hsAudio::cabinetPicture (cachedAmpModel, (int) processor.getParameterValue ("cab")));
     const bool padUsable = studioUsable && processor.getParameterValue ("cabMicMode") > 0.5f;

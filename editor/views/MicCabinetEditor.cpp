@@ -1,5 +1,6 @@
 #include "editor/views/MicCabinetEditor.h"
 
+#include "editor/AmpFace.h"
 #include "editor/EditorImages.h"
 #include "editor/looks/EditorFont.h"
 #include "editor/looks/EditorLooks.h"
@@ -62,8 +63,7 @@ juce::Image cabinetPicture (int ampModel, int cabChoice)
 {
     static const char* const faces[] { "cabgreenbackv2_png", "cabgreenbackv2_png", "cabvintage30v2_png",
                                        "cabmesav30v2_png", "cabevmv2_png" };
-    const bool fullRig = ampModel == 2 || ampModel == 5 || ampModel == 6;
-    if (! fullRig && cabChoice >= 0 && cabChoice < (int) std::size (faces))
+    if (! fullRigAmp (ampModel) && cabChoice >= 0 && cabChoice < (int) std::size (faces))
         if (auto face = embeddedImage (faces[cabChoice]); face.isValid())
             return face;
     return embeddedImage ("cabinetv1_png");
