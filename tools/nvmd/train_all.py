@@ -5,9 +5,11 @@ has a validated best, so a run stopped early still leaves images. The three-stag
 voicings get the most steps.
 
 Usage: train_all.py OUTPUT_DIR [--hard-steps 1800] [--easy-steps 450] [--workers 5]
-                    [--roles ROLE,ROLE...] [--init-dir DIR] [--peak-lr R]
+                    [--roles ROLE,ROLE...] [--init-dir DIR]
+                    [--peak-lr R] [--high-weight W] [--dc-weight W]
 
 --init-dir continues each model from its image of the same name in DIR (an earlier run).
+The learning rate and loss weights, when given, go to every run (train.py has the defaults).
 Step counts, seeds and one thread per run make the images repeatable.
 """
 
@@ -32,6 +34,8 @@ def main():
     ap.add_argument("--roles", help="comma-separated subset of the slot roles")
     ap.add_argument("--init-dir")
     ap.add_argument("--peak-lr", type=float)
+    ap.add_argument("--high-weight", type=float)
+    ap.add_argument("--dc-weight", type=float)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     here = os.path.dirname(os.path.abspath(__file__))
@@ -43,8 +47,9 @@ def main():
         command = ["nice", "-n", "15", sys.executable, os.path.join(here, "train.py"), role,
                    os.path.join(args.out, name), "--steps", str(steps), "--validate-every", "150",
                    "--threads", "1", "--result", result]
-        if args.peak_lr:
-            command += ["--peak-lr", str(args.peak_lr)]
+        for option in ("peak_lr", "high_weight", "dc_weight"):
+            if getattr(args, option) is not None:
+                command += ["--" + option.replace("_", "-"), str(getattr(args, option))]
         if args.init_dir:
             command += ["--init", os.path.join(args.init_dir, name)]
         with open(os.path.join(args.out, role + ".log"), "w") as log:
