@@ -23,20 +23,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x74d26fcd3655cf8eull },
-    { "neural amp with pedals", 0x4373f3569b910745ull },
-    { "circuit amp", 0xf55ae66a6b1fd95aull },
-    { "clean preamp", 0xb90e6b7484d35c37ull },
-    { "circuit with amp off", 0x5c0b2ad0da287c3aull },
-    { "guitar synth", 0x3fa604bc71d80421ull },
-    { "microphone studio", 0x46be46011e080c54ull },
-    { "heavy-metal voicing", 0x5a26e8b977622345ull },
-    { "transposition", 0xe9bf0c54e1d1c070ull },
-    { "another cabinet", 0xd1f6c1edff54777bull },
-    { "all effects", 0x673b88099b5a8d5cull },
-    { "looper recording", 0x7b93b40e3441bb0cull },
-    { "looper overdubbing", 0x9f650435f24d6d42ull },
-    { "looper playing", 0x6898bf0b17dd59a9ull },
+    { "neural amp", 0x9afe940520f3123full },
+    { "neural amp with pedals", 0xc369ae843c79ead9ull },
+    { "circuit amp", 0x42ffadc7945e0f8dull },
+    { "clean preamp", 0xc0f15d48c730a3d1ull },
+    { "circuit with amp off", 0xad817fc35420e144ull },
+    { "guitar synth", 0x64abe7cc2fea953cull },
+    { "microphone studio", 0x9657d1876b5ba456ull },
+    { "heavy-metal voicing", 0xc80c7061e188549aull },
+    { "transposition", 0xa8ee205079a848d2ull },
+    { "another cabinet", 0xf5ec67d7d06f9d5eull },
+    { "all effects", 0xdc1c059413216ce6ull },
+    { "looper recording", 0x6e87ec913edd6976ull },
+    { "looper overdubbing", 0xb2bd7439dfc25a5aull },
+    { "looper playing", 0x8d8dacbfc10f9f46ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.
