@@ -23,15 +23,15 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x9afe940520f3123full },
-    { "neural amp with pedals", 0xc369ae843c79ead9ull },
+    { "neural amp", 0xe0457bdaa8b20bfeull },
+    { "neural amp with pedals", 0x5754d3a997ebe5acull },
     { "circuit amp", 0x42ffadc7945e0f8dull },
     { "clean preamp", 0xc0f15d48c730a3d1ull },
     { "circuit with amp off", 0xad817fc35420e144ull },
     { "guitar synth", 0x64abe7cc2fea953cull },
     { "microphone studio", 0x9657d1876b5ba456ull },
-    { "heavy-metal voicing", 0xc80c7061e188549aull },
-    { "transposition", 0xa8ee205079a848d2ull },
+    { "heavy-metal voicing", 0xee0ffa7454954cd9ull },
+    { "transposition", 0x14a120fd98dc1261ull },
     { "another cabinet", 0xf5ec67d7d06f9d5eull },
     { "all effects", 0xdc1c059413216ce6ull },
     { "looper recording", 0x6e87ec913edd6976ull },
