@@ -24,20 +24,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x77f7c2c831039c56ull },
-    { "neural amp with pedals", 0x79399ab1de868c2full },
-    { "circuit amp", 0x7624ed5fe287f4f1ull },
-    { "clean preamp", 0xb90e6b7484d35c37ull },
-    { "circuit with amp off", 0x5c0b2ad0da287c3aull },
-    { "guitar synth", 0x3fa604bc71d80421ull },
-    { "microphone studio", 0xb120191b1fa92192ull },
-    { "heavy-metal voicing", 0x832bf349a868f9e5ull },
-    { "transposition", 0xc16374a65dc72e09ull },
-    { "another cabinet", 0xd1f6c1edff54777bull },
-    { "all effects", 0xaae8fb4c71510fd3ull },
-    { "looper recording", 0x7b93b40e3441bb0cull },
-    { "looper overdubbing", 0x9f650435f24d6d42ull },
-    { "looper playing", 0x6898bf0b17dd59a9ull },
+    { "neural amp", 0xf817272e0a88bf96ull },
+    { "neural amp with pedals", 0xb4b66f7044b71980ull },
+    { "circuit amp", 0xb711a1dc99d65b9bull },
+    { "clean preamp", 0xc0f15d48c730a3d1ull },
+    { "circuit with amp off", 0xad817fc35420e144ull },
+    { "guitar synth", 0x64abe7cc2fea953cull },
+    { "microphone studio", 0x496d17b4d21efb40ull },
+    { "heavy-metal voicing", 0x150f000abc76048eull },
+    { "transposition", 0x9c4423729cc2edd3ull },
+    { "another cabinet", 0xf5ec67d7d06f9d5eull },
+    { "all effects", 0xe13460a537d00b8aull },
+    { "looper recording", 0x6e87ec913edd6976ull },
+    { "looper overdubbing", 0xb2bd7439dfc25a5aull },
+    { "looper playing", 0x8d8dacbfc10f9f46ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.

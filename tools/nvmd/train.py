@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Trains one slot's model on the synthetic DI corpus against its target render and
-writes the NVMD image. Time-bounded; runs on the CPU.
+writes the NVMD image. Bounded by a step count, so that a run is repeatable: with the same
+seed, steps and thread count it writes the same image. Runs on the CPU.
 
-Usage: train.py ROLE OUTPUT.snmodel [--minutes M] [--threads N] [--result FILE.json] [--init IMAGE]
+Usage: train.py ROLE OUTPUT.snmodel [--steps N] [--threads N] [--result FILE.json] [--init IMAGE]
 
 With --init the training continues from the weights of an earlier image (at a lower
-learning rate), so that bounded runs add up.
+learning rate), so that bounded runs add up. The image is rewritten whenever the validation
+loss improves, so a run cut short still leaves its best weights so far.
 
 The loss fits the whole band, not only the loud low mids: error-to-signal ratio plain and
 after a first-order pre-emphasis, the same ratio above 8 kHz, a multi-resolution spectral
@@ -82,11 +84,13 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("role")
     ap.add_argument("output")
-    ap.add_argument("--minutes", type=float, default=3.0)
+    ap.add_argument("--steps", type=int, default=2000)
+    ap.add_argument("--validate-every", type=int, default=250)
     ap.add_argument("--threads", type=int, default=1)
     ap.add_argument("--result")
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--init")
+    ap.add_argument("--peak-lr", type=float, help="default 3e-3 from scratch, 1e-3 with --init")
     ap.add_argument("--high-weight", type=float, default=0.1)
     ap.add_argument("--spectral-weight", type=float, default=0.1)
     ap.add_argument("--dc-weight", type=float, default=100.0)
@@ -103,6 +107,7 @@ def main():
     if args.init:
         net.from_model(nvmd.read(args.init))
         peak = 1e-3
+    peak = args.peak_lr or peak
     opt = torch.optim.Adam(net.parameters(), lr=peak)
     segment, batch = 24576, 3
     span = CONTEXT + segment
@@ -113,18 +118,20 @@ def main():
         with torch.no_grad():
             return float(loss_fn(net(val_x)[:, CONTEXT:], val_y, weights))
 
+    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
+
+    def write_image():
+        nvmd.write(args.output, without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
+
     start = time.time()
-    budget = args.minutes * 60
-    best, best_state, steps, last_val = math.inf, None, 0, start
+    best, best_state = math.inf, None
     if args.init:
         best, best_state = validation_loss(), copy.deepcopy(net.state_dict())
         print(f"{args.role}: starting from {args.init}, validation loss {best:.4f}", flush=True)
-    while True:
-        elapsed = time.time() - start
-        if elapsed > budget:
-            break
+    for steps in range(1, args.steps + 1):
         # A short warm-up keeps Adam's first, sign-sized steps from throwing away a good start.
-        lr = (1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * elapsed / budget))) * min(1.0, (steps + 1) / 200)
+        progress = (steps - 1) / args.steps
+        lr = (1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * progress))) * min(1.0, steps / 200)
         for g in opt.param_groups:
             g["lr"] = lr
         starts = rng.integers(0, x.size - span, batch)
@@ -135,23 +142,20 @@ def main():
         loss.backward()
         torch.nn.utils.clip_grad_norm_(net.parameters(), 1.0)
         opt.step()
-        steps += 1
-        if time.time() - last_val > 120 or time.time() - start > budget:
-            last_val = time.time()
+        if steps % args.validate_every == 0 or steps == args.steps:
             v = validation_loss()
             if v < best:
                 best, best_state = v, copy.deepcopy(net.state_dict())
-            print(f"{args.role}: {elapsed / 60:.1f} min, step {steps}, lr {lr:.2e}, loss {loss.item():.4f}, "
-                  f"validation loss {v:.4f}", flush=True)
+                write_image()
+            print(f"{args.role}: {(time.time() - start) / 60:.1f} min, step {steps}, lr {lr:.2e}, "
+                  f"loss {loss.item():.4f}, validation loss {v:.4f}", flush=True)
 
-    if best_state is not None:
-        net.load_state_dict(best_state)
-    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
-    nvmd.write(args.output, without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
+    net.load_state_dict(best_state)
+    write_image()
 
     # Score the written image itself on the validation take, with the image's own inference.
     pred = nvmd.run(nvmd.read(args.output), xv)[CONTEXT:]
-    result = dict(role=args.role, file=os.path.basename(args.output), steps=steps,
+    result = dict(role=args.role, file=os.path.basename(args.output), steps=args.steps,
                   minutes=round((time.time() - start) / 60, 1), validation_loss=best,
                   esr=measures.esr(pred, yv[CONTEXT:]), high_esr=measures.band_esr(pred, yv[CONTEXT:]))
     print(json.dumps(result), flush=True)

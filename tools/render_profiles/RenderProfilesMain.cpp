@@ -1,9 +1,10 @@
 // Renders every tone reference profile through the complete rig: each distinct profile of the
-// tone table gets a fresh processor set to the tone's rig (the row's columns, then the rig the
-// document carries; acoustic and clean parts through a clean rig that suits them), plays a
-// synthetic guitar performance of the song's own guitar and playing (ReferencePerformance.h),
-// and is analysed like a learned performance. A mix colour seeded from the song (its
-// equaliser and bus) and from the part keeps the references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
+// tone table gets a fresh processor with the tone selected as a player selects it (acoustic and
+// clean parts through a clean rig that suits them, ToneRig.h), so that a re-run does not depend
+// on the tone a new processor starts on. It plays a synthetic guitar performance of the song's
+// own guitar and playing (ReferencePerformance.h) and is analysed like a learned performance. A
+// mix colour seeded from the song (its equaliser and bus) and from the part keeps the
+// references from being plain renders. The spectra go to tools/content/rendered_spectra.json, which
 // make_content.py turns into the profile documents. Run by hand after changing the rig's
 // sound or the tone rows, from the repository root:
 //   cmake --build build --target vev_render_profiles

@@ -2,7 +2,7 @@
 
 class HarmosineProcessor;
 
-// Sets the processor to a tone's rig as the tone table gives it (the row's columns, then the
-// rig its profile document carries; clean and acoustic parts through the clean road) and
-// makes it the current tone.
+// Selects a tone as the player selects it (selectTone), so a render does not depend on the
+// tone the processor started on; a clean or acoustic part whose rig selectTone leaves on the
+// amp road is then put on the clean road.
 void applyToneRig (HarmosineProcessor& processor, int tone);
