@@ -23,6 +23,7 @@ void RigEngine::prepare (double sampleRate, int newBlockSize, const hsAudio::Cab
     synth.prepare (sampleRate);
     switchFade.prepare (sampleRate);
     playedSincePrepare = false;
+    warmed = 0.0f;
 }
 
 // The main roads' delay: the circuit path's oversampler, or the neural amp's rate bridge
@@ -142,7 +143,8 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
 
     // The first time the change is seen, the playing voice keeps the settings it had.
     const int numSamples = buffer.getNumSamples();
-    const int fadeOut = std::min (numSamples, switchFade.samplesToSilence());
+    const int toSilence = switchFade.samplesToSilence();
+    const int fadeOut = std::min (numSamples, toSilence);
     if (fadeOut > 0)
     {
         auto head = samplesOf (buffer, 0, fadeOut);
@@ -150,15 +152,36 @@ void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettin
         switchFade.apply (head, -1);
     }
     if (switchFade.samplesToSilence() > 0)
+    {
+        warmIncoming (wanted, s, toSilence, numSamples);
         return; // still fading out at the block's end
+    }
 
     playingVoice = wanted;
+    warmed = 0.0f;
     if (fadeOut < numSamples)
     {
         auto rest = samplesOf (buffer, fadeOut, numSamples - fadeOut);
         processAmpRoads (rest, s, facts, live);
         switchFade.apply (rest, +1);
     }
+}
+
+// The share is spread evenly over the fading blocks before the one the fade ends in, as
+// though the blocks to come were as long as this one.
+void RigEngine::warmIncoming (const Voice& wanted, const RigSettings& s, int toSilence, int numSamples) noexcept
+{
+    if (wanted.road != Road::neural)
+        return;
+    if (! (wanted == warmingVoice))
+    {
+        warmingVoice = wanted;
+        warmed = 0.0f;
+    }
+    const int blocksLeft = std::max (1, (toSilence + numSamples - 1) / numSamples - 1);
+    const float to = warmed + (1.0f - warmed) / (float) blocksLeft;
+    models->warmAmp (s.amp, warmed, to);
+    warmed = to;
 }
 
 void RigEngine::processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept

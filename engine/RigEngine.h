@@ -75,6 +75,9 @@ private:
     // The amp section with the fade around a voice change: the old voice plays on with the
     // settings it had until it has faded out.
     void processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, bool live) noexcept;
+    // In a block that fades out without ending the fade: brings this block's share of the
+    // incoming neural model into the cache, so the block where it starts is not the dearest.
+    void warmIncoming (const Voice& wanted, const RigSettings& settings, int samplesToSilence, int numSamples) noexcept;
     void processAmpRoads (juce::AudioBuffer<float>& buffer, const RigSettings& settings, const RigBlockFacts& facts, bool live) noexcept;
 
     std::unique_ptr<RigChain> chain;
@@ -90,4 +93,6 @@ private:
     Voice playingVoice;
     RigSettings playingSettings; // the settings the playing voice had when a change was asked for
     RigBlockFacts playingFacts;
+    Voice warmingVoice;  // the incoming voice warmIncoming has warmed
+    float warmed = 0.0f; // the fraction of its model warmed
 };

@@ -231,6 +231,18 @@ void ModelBank::process (int ampType, juce::AudioBuffer<float>& buffer, float in
     }
 }
 
+void ModelBank::warmAmp (int ampType, float from, float to) noexcept
+{
+    const int slot = ampSlotFor (ampType);
+    if (ampType <= 0 || ! isSlotLoaded (slot))
+        return;
+    const auto& s = slots[size_t (slot)];
+    float sum = s.instances[0]->touchMemory (from, to);
+    if (! s.inLockstep)
+        sum += s.instances[1]->touchMemory (from, to);
+    touchedSum = sum;
+}
+
 void ModelBank::processSingle (int pedalType, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
                                int tone) noexcept
 {

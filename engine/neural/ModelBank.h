@@ -62,6 +62,10 @@ public:
     void processSingle (int pedalType, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
                         int tone) noexcept;
 
+    // Brings the part [from, to) of the memory the amp type's model runs on into the cache,
+    // ahead of a switch to it; nothing that is heard changes.
+    void warmAmp (int ampType, float from, float to) noexcept;
+
     bool isSlotLoaded (int slot) const noexcept { return slot >= 0 && slot < slotCount && slots[size_t (slot)].loaded; }
     int getMaxBlock() const noexcept { return maxBlock; }
 
@@ -88,4 +92,5 @@ private:
     std::vector<float> outputScratch[2];
     int maxBlock = 0;
     int latency = 0;
+    float touchedSum = 0.0f; // keeps warmAmp's reads
 };

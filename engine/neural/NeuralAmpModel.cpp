@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 NeuralAmpModel::NeuralAmpModel() noexcept : kernel (fastestKernel()) {}
 
@@ -25,6 +26,43 @@ void NeuralAmpModel::copyStateFrom (const NeuralAmpModel& other) noexcept
         to.writeIndex = from.writeIndex;
     }
     std::copy_n (other.skipSums.begin(), std::min (other.skipSums.size(), skipSums.size()), skipSums.begin());
+}
+
+float NeuralAmpModel::touchMemory (float from, float to) const noexcept
+{
+    constexpr std::size_t lineFloats = 64 / sizeof (float);
+    std::size_t total = std::size (inputWeights) + headWeights.size() + skipSums.size() + chunkInput.size();
+    for (const auto& layer : layers)
+        total += layer.convWeights.size() + layer.bias.size() + layer.inputWeights.size() + layer.mixWeights.size()
+               + layer.mixBias.size() + layer.ring.size();
+    const auto begin = (std::size_t) ((double) std::clamp (from, 0.0f, 1.0f) * (double) total);
+    const auto end = (std::size_t) ((double) std::clamp (to, 0.0f, 1.0f) * (double) total);
+
+    float sum = 0.0f;
+    std::size_t offset = 0; // of data[0] in the whole
+    const auto touch = [&] (const float* data, std::size_t size)
+    {
+        const std::size_t first = std::max (begin, offset), last = std::min (end, offset + size);
+        for (std::size_t i = first; i < last; i += lineFloats)
+            sum += data[i - offset];
+        if (first < last) // the stride can step over the range's last line
+            sum += data[last - 1 - offset];
+        offset += size;
+    };
+    touch (inputWeights, std::size (inputWeights));
+    for (const auto& layer : layers)
+    {
+        touch (layer.convWeights.data(), layer.convWeights.size());
+        touch (layer.bias.data(), layer.bias.size());
+        touch (layer.inputWeights.data(), layer.inputWeights.size());
+        touch (layer.mixWeights.data(), layer.mixWeights.size());
+        touch (layer.mixBias.data(), layer.mixBias.size());
+        touch (layer.ring.data(), layer.ring.size());
+    }
+    touch (headWeights.data(), headWeights.size());
+    touch (skipSums.data(), skipSums.size());
+    touch (chunkInput.data(), chunkInput.size());
+    return sum;
 }
 
 int64_t NeuralAmpModel::warmUpLength() const noexcept

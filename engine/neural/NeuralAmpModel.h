@@ -49,6 +49,11 @@ public:
     // a missing array or count <= 0.
     void process (const float* input, float* output, int count) noexcept;
 
+    // Reads the part [from, to) (fractions of the whole) of the memory a run uses: weights,
+    // layer rings and skip history, one read per cache line. Changes nothing; a model about
+    // to be switched to then does not start from a cold cache. The sum only keeps the reads.
+    float touchMemory (float from, float to) const noexcept;
+
     bool isValid() const noexcept { return valid; }
     int getSampleRate() const noexcept { return sampleRate; }
     const std::vector<ModelLayer>& getLayers() const noexcept { return layers; }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -227,6 +229,30 @@ TEST (NeuralAmpModelPrime, TwiceEqualsOnceWhateverTheBlockSize)
         m.process (zeros.data(), zeros.data(), int (zeros.size()));
     });
     EXPECT_EQ (once, manual);
+}
+
+// Warming a model's memory ahead of a switch must leave its running state alone: the output
+// after any set of pieces (odd, overlapping, out of range) is the untouched model's.
+TEST (NeuralAmpModelTouch, ReadingItsMemoryLeavesTheOutputAlone)
+{
+    const auto image = smallImage (33);
+    const auto signal = randomSignal (300, 5, 0.8f);
+    auto render = [&] (const std::vector<std::pair<float, float>>& pieces)
+    {
+        NeuralAmpModel model;
+        EXPECT_TRUE (model.load (image.data(), image.size()));
+        model.prime (64);
+        std::vector<float> out (signal.size());
+        model.process (signal.data(), out.data(), 150);
+        for (const auto& [from, to] : pieces)
+            model.touchMemory (from, to);
+        model.process (signal.data() + 150, out.data() + 150, 150);
+        return out;
+    };
+    const auto untouched = render ({});
+    EXPECT_EQ (untouched, render ({ { 0.0f, 1.0f } }));
+    EXPECT_EQ (untouched, render ({ { 0.0f, 0.3f }, { 0.3f, 0.31f }, { 0.2f, 0.9f }, { 0.9f, 1.0f } }));
+    EXPECT_EQ (untouched, render ({ { -1.0f, 2.0f }, { 0.7f, 0.1f }, { 0.5f, 0.5f } }));
 }
 
 TEST (NeuralAmpModelProcess, InvalidModelAndEmptyCountsLeaveTheOutput)
