@@ -341,7 +341,9 @@ TEST_F (ConnectionTest, CancelDuringTheAccountRequestRevokesTheIssuedToken)
     service->control ("{\"me_delay_ms\": 3000}");
     Connection connection ({});
     connection.beginSignIn();
-    ASSERT_TRUE (waitForRequest ("/v1/me"));
+    ASSERT_TRUE (waitForRequest ("/v1/me")) << connection.getStatus().accountMessage << "\n"
+                                             << juce::JSON::toString (service->log()) << "\n"
+                                             << home().waitForOpenedUrl (0) << "\n" << home().listenerCheck();
     connection.cancel();
     const auto status = waitForStatus (connection, idle());
     EXPECT_EQ (status.accountMessage, "Sign-in cancelled.");

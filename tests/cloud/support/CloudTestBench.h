@@ -66,11 +66,12 @@ public:
     // The requests the service received at a path, oldest first, as the service logged them.
     juce::Array<juce::var> requestsTo (const juce::String& path) const;
     juce::StringArray revokedTokens() const;
+    // Everything the service received, for a failing test to show.
+    juce::var log() const;
 
     static constexpr const char* clientId = "vevudurur-test.apps.googleusercontent.com";
 
 private:
-    juce::var log() const;
 
     juce::File folder;
     std::unique_ptr<ChildProcessGroup> process;
@@ -84,6 +85,9 @@ class StandInServiceTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The connection posts the browser's launch to the message thread, and JUCE drops a
+        // message posted before the message manager exists: make it before any connection.
+        juce::MessageManager::getInstance();
         TestHome::get();
         service = std::make_unique<StandInService>();
     }
