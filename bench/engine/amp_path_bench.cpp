@@ -66,7 +66,7 @@ static void BM_ValveAmpSection (benchmark::State& state)
 {
     constexpr int factor = 4;
     ValveAmpSection section;
-    section.prepare (benchRate, factor, benchBlock);
+    section.prepare (benchRate, benchBlock, factor);
     RigSettings settings;
     settings.amp = 2;
     section.setToneControls (settings);

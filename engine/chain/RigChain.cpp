@@ -34,7 +34,7 @@ void RigChain::prepare (double newSampleRate, int newBlockSize, const hsAudio::C
         inputHighPass[ch].clearState();
         postAmpHighPass[ch].clearState();
     }
-    valveAmp.prepare (sampleRate, (int) oversampler.getOversamplingFactor(), blockSize);
+    valveAmp.prepare (sampleRate, blockSize, (int) oversampler.getOversamplingFactor());
 
     toneStack.prepare (sampleRate);
     resetPending = true;

@@ -5,6 +5,11 @@ void ToneStack::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     designed = false;
     prepareEffectSmoother (level, sampleRate, 1.0f);
+    // A new preparation starts from silence, like the chain's other filters: a history
+    // spoilt before it (a non-finite sample) must not outlive it.
+    for (auto& channel : sections)
+        for (auto& section : channel)
+            section.clearState();
 }
 
 void ToneStack::design (const Knobs& k) noexcept

@@ -24,7 +24,7 @@ void advance (EffectSmoother& s, float* __restrict out, int n) noexcept
 }
 } // namespace
 
-void ValveAmpSection::prepare (double sampleRate, int oversampling, int blockSize)
+void ValveAmpSection::prepare (double sampleRate, int blockSize, int oversampling)
 {
     factor = std::max (1, oversampling);
     for (auto& bank : preamps)

@@ -20,7 +20,7 @@ public:
 
     // Not real-time safe: solves the preamp tables. oversampling is the ratio of the rate
     // the section runs at to sampleRate.
-    void prepare (double sampleRate, int oversampling, int blockSize);
+    void prepare (double sampleRate, int blockSize, int oversampling);
 
     // Ramp targets from the settings; snapNow jumps there without a ramp.
     void setTargets (const RigSettings& settings, bool snapNow) noexcept;

@@ -111,7 +111,7 @@ TEST (AmpRoads, AmpChangeCrossFadesTheValveVariantsOver40Ms)
     constexpr double upRate = rate * factor;
     constexpr int ramp = 1920; // 40 ms at 48 kHz
     ValveAmpSection section;
-    section.prepare (rate, factor, blockSize);
+    section.prepare (rate, blockSize, factor);
     ValvePreamp reference[2];
     RigSettings s = neutral();
     s.drive = 0.7f;
