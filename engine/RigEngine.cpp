@@ -44,6 +44,12 @@ void RigEngine::processCapture (juce::AudioBuffer<float>& buffer, const RigSetti
     processPieces (buffer, settings, facts, false);
 }
 
+// A view of samples [start, start + length) of the buffer's channels.
+static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
+{
+    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
+}
+
 void RigEngine::processPieces (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept
 {
     if (blockSize <= 0) // not prepared
@@ -69,8 +75,7 @@ void RigEngine::processPieces (juce::AudioBuffer<float>& buffer, const RigSettin
     }
     for (int start = 0; start < total; start += blockSize)
     {
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        std::min (blockSize, total - start));
+        auto piece = samplesOf (buffer, start, std::min (blockSize, total - start));
         run (piece);
     }
 }
@@ -118,12 +123,6 @@ RigEngine::Voice RigEngine::voiceFor (const RigSettings& s, const RigBlockFacts&
 {
     const Road road = roadFor (s, facts.tone);
     return { road, road == Road::synth || road == Road::neural ? s.amp : -1, facts.tone };
-}
-
-// A view of samples [start, start + length) of the buffer's channels.
-static juce::AudioBuffer<float> samplesOf (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
-{
-    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
 }
 
 void RigEngine::processVoices (juce::AudioBuffer<float>& buffer, const RigSettings& s, const RigBlockFacts& facts, bool live) noexcept
