@@ -66,14 +66,14 @@ int writeTrims (const juce::File& outputFile, const std::vector<int>& tones, con
         }
         // A trim that the peak headroom or the trim limits decided may leave the tone short of
         // the target; --check tells by how much.
-        const bool diFit = toneResourceId (tones[k]).startsWith ("DIFit_");
+        const auto family = toneLevelFamily (toneResourceId (tones[k]));
         for (const auto& [trim, headroom, what] : { std::tuple (l.rawTrimDb, l.rawHeadroomDb, "raw"),
                                                     std::tuple (l.matchedTrimDb, l.matchedHeadroomDb, "matched") })
         {
             if (trim >= headroom - 0.005f)
                 std::cerr << "tone_levels: tone " << tones[k] << " (" << toneResourceId (tones[k]) << ") " << what
                           << " trim held by its peak headroom at " << number (headroom) << " dB\n";
-            else if (trim <= (diFit ? -60.0f : -30.0f) || trim >= (diFit ? 72.0f : 18.0f))
+            else if (trim <= clampTrimDb (-1.0e9f, family) || trim >= clampTrimDb (1.0e9f, family))
                 std::cerr << "tone_levels: tone " << tones[k] << " (" << toneResourceId (tones[k]) << ") " << what
                           << " trim held at its limit, " << number (trim) << " dB\n";
         }

@@ -1,10 +1,9 @@
 #include "tools/tone_render/ToneLevels.h"
 
-#include "engine/analysis/CurveEqualisers.h"
-#include "engine/analysis/MatchEqDesign.h"
 #include "engine/analysis/ProfileAnalyser.h"
 #include "library/ToneTable.h"
 #include "processor/CaptureLevel.h"
+#include "processor/Learning.h"
 #include "tools/tone_render/ReferencePerformance.h"
 
 #include <limits>
@@ -16,18 +15,6 @@ RigSettings toneSettings (const HarmosineProcessor& processor)
     RigSettings settings;
     processor.captureRigSettings (settings);
     return settings;
-}
-
-// The corrections learning applies to the live curve of some tone families, whose references
-// were taken after the tone and graphic equalisers.
-ProfileCurve correctedLiveCurve (ProfileCurve curve, const juce::String& id, const RigSettings& s, double rate)
-{
-    if (id == "CKY_96_MainRiff")
-        return applyToneEqToCurve (curve, s.eq, rate);
-    for (const char* prefix : { "OneV2_", "TeenSpiritV2_", "LibraryV2_", "DIFit_" })
-        if (id.startsWith (prefix))
-            return applyGraphicEqToCurve (applyToneEqToCurve (curve, s.eq, rate), s.gEq, rate);
-    return curve;
 }
 } // namespace
 
@@ -47,16 +34,13 @@ MatchEqTable referenceMatchTable (const HarmosineProcessor& processor, const juc
     const int tone = processor.currentTone.load();
     const auto reference = processor.getReferenceCurve();
     const auto settings = toneSettings (processor);
-    const auto live = correctedLiveCurve (analyseProfileCurve (rendered, processor.sampleRate, rendered.getNumSamples(),
-                                                               "Your guitar"),
-                                          toneResourceId (tone), settings, processor.sampleRate);
-    MatchEqTable table;
+    // Corrected and designed as learning does, so the matched trims are those a learn gives.
+    const auto live = correctCaptureCurve (analyseProfileCurve (rendered, processor.sampleRate, rendered.getNumSamples(),
+                                                                "Your guitar"),
+                                           toneResourceId (tone), settings, processor.sampleRate);
     if (! reference.valid || ! live.valid)
-        return table;
-    const int style = processor.getParameterValue ("matchStyle") > 0.5f ? 1 : 0;
-    for (int r = 0; r < MatchEqTable::rowCount; ++r)
-        designMatchEq (table.gainsDb[r], reference.row (r), live.row (r), processor.sampleRate, style);
-    return table;
+        return {};
+    return designMatchTable (reference, live, processor.sampleRate, matchStyleFor (processor.getParameterValue ("matchStyle")));
 }
 
 ToneLevels measureToneLevels (HarmosineProcessor& processor, const juce::AudioBuffer<float>& rendered)
