@@ -39,6 +39,19 @@ bool pauseUnlessStopped (const std::function<bool()>& shouldStop)
 }
 } // namespace
 
+void loadCaptureBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& capture, int offset, int n)
+{
+    block.setSize (2, n, false, false, true);
+    const bool clear = capture.hasBeenCleared() || capture.getNumChannels() == 0;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        if (clear)
+            block.clear (channel, 0, n);
+        else
+            block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
+    }
+}
+
 std::optional<CaptureLevelReading> readCaptureLevel (const juce::AudioBuffer<float>& capture, double sampleRate,
                                                      int blockSize, RigSettings settings, const MatchEqTable& matchTable,
                                                      bool matchActive, const std::function<bool()>& shouldStop)
@@ -71,21 +84,13 @@ std::optional<CaptureLevelReading> readCaptureLevel (const juce::AudioBuffer<flo
     const int gateStart = (int) std::floor (0.5 * sampleRate);
     const int windowLength = std::max (1, (int) std::floor (0.3 * sampleRate));
     std::vector<Window> windows ((size_t) std::max (0, (total - gateStart + windowLength - 1) / windowLength));
-    const bool captureClear = capture.hasBeenCleared() || capture.getNumChannels() == 0;
     float peak = 0.0f;
     for (int offset = 0; offset < total; offset += blockSize)
     {
         if (shouldStop())
             return std::nullopt;
         const int n = std::min (blockSize, total - offset);
-        block.setSize (2, n, false, false, true);
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            if (captureClear)
-                block.clear (channel, 0, n);
-            else
-                block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
-        }
+        loadCaptureBlock (block, capture, offset, n);
         stage->process (block, settings, matchTable, matchActive);
 
         const float* left = block.getReadPointer (0);

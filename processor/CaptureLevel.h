@@ -18,6 +18,10 @@ struct CaptureLevelReading
     float peakDb = 0.0f;
 };
 
+// Samples [offset, offset + n) of a capture as a two-channel block (sized to n): a mono capture
+// on both channels, a cleared capture as silence.
+void loadCaptureBlock (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& capture, int offset, int n);
+
 // Nothing for a capture shorter than three quarters of a second, a silent render, a render
 // whose peak reaches 0.979, or when shouldStop answers true (it is asked once per block and
 // during the warm-up pause, so a measurement never holds up the thread that wants to stop).

@@ -1,5 +1,7 @@
 #include "processor/HarmosineProcessor.h"
 
+#include "processor/CaptureLevel.h"
+
 #include <memory>
 
 juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::AudioBuffer<float>& capture, int sampleCount,
@@ -32,21 +34,13 @@ juce::AudioBuffer<float> HarmosineProcessor::renderCaptureOffline (const juce::A
 
     const int total = juce::jlimit (0, capture.getNumSamples(), sampleCount);
     juce::AudioBuffer<float> rendered (2, total);
-    const bool clear = capture.hasBeenCleared() || capture.getNumChannels() == 0;
     for (int offset = 0; offset < total; offset += blockSize)
     {
         // A device change or quit must not wait for a whole render.
         if (threadShouldExit() || (shouldStop && shouldStop()))
             return {};
         const int n = std::min (blockSize, total - offset);
-        block.setSize (2, n, false, false, true);
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            if (clear)
-                block.clear (channel, 0, n);
-            else
-                block.copyFrom (channel, 0, capture, std::min (channel, capture.getNumChannels() - 1), offset, n);
-        }
+        loadCaptureBlock (block, capture, offset, n);
         offlineEngine->processCapture (block, settings, facts);
         for (int channel = 0; channel < 2; ++channel)
             rendered.copyFrom (channel, offset, block, channel, 0, n);
