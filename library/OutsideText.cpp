@@ -122,7 +122,7 @@ juce::String withSurrogatePairsJoined (const juce::String& text)
         auto c = p.getAndAdvance();
         if (isHighSurrogate (c) && isLowSurrogate (*p))
             c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
-        joined += juce::String::charToString (c);
+        joined += c;
     }
     return joined;
 }

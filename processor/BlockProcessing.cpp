@@ -39,7 +39,7 @@ void HarmosineProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
         return;
     }
 
-    metronome.prepare (newSampleRate > 0.0 ? newSampleRate : 48000.0);
+    metronome.prepare (newSampleRate);
     metronomeResetRequested.exchange (false);
     levelsValid.exchange (false);
 

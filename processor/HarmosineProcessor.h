@@ -206,8 +206,8 @@ private:
     void routeInput (const juce::AudioBuffer<float>& buffer, int offset, int numSamples, int source);
     void captureForLearning (int numSamples);
     void writeInputRing (int numSamples);
-    // The audio thread's moves of the learn state: only from the state it saw, so a move
-    // the message thread made meanwhile (a cancel, a new arm) is never overwritten.
+    // Every thread's moves of the learn state: only from the state it saw, so a move another
+    // thread made meanwhile (a cancel, a new arm) is never overwritten.
     bool moveLearnState (int from, int to) noexcept;
 
     // The analysis thread's passes (Learning.cpp); work that shouldStop ends is not published.

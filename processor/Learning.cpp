@@ -25,11 +25,6 @@ const char* const tooQuietText = "Not enough guitar signal. Check your input and
 const char* const relearnText = "Tone controls changed. Relearn if you want this calibration updated.";
 const char* const calibrateText = "Input or tone controls changed. Play and Learn to calibrate.";
 
-bool compareAndSwap (std::atomic<int>& state, int from, int to) noexcept
-{
-    return state.compare_exchange_strong (from, to);
-}
-
 // Amp models idle at a small constant offset; left in, it passes the analyser's gates as if a
 // silent capture were guitar.
 void removeOffset (juce::AudioBuffer<float>& buffer) noexcept
@@ -158,7 +153,7 @@ void HarmosineProcessor::toggleLearn()
     cancelLearningRequested.exchange (false);
     // The analysis thread may take state 0 for a re-design meanwhile; then this press is lost,
     // and the match it re-designs keeps its curve and progress.
-    if (! compareAndSwap (learnState, 0, 1))
+    if (! moveLearnState (0, 1))
         return;
     learnProgress.exchange (0.0f);
     capturedSamples.exchange (0);
@@ -173,7 +168,7 @@ void HarmosineProcessor::cancelLearning()
     const juce::ScopedLock lock (processorLock);
     cancelLearningRequested.exchange (true);
     // Armed but never picked up (no audio running): nothing else would ever leave state 1.
-    compareAndSwap (learnState, 1, 0);
+    moveLearnState (1, 0);
     setStatusText (cancelledText);
 }
 
@@ -190,7 +185,7 @@ void HarmosineProcessor::resetLearning()
     // Only the states this thread may own; a capture (2) or an analysis (4) drops itself on
     // the cancel flag and the counter, and the audio thread resets the capture on its next arm.
     for (const int state : { 1, 3, 5 })
-        compareAndSwap (learnState, state, 0);
+        moveLearnState (state, 0);
     learnProgress.exchange (0.0f);
     for (auto& row : matchTable)
         for (auto& gain : row)
@@ -228,9 +223,9 @@ void HarmosineProcessor::run()
         if (learnState.load() != 2)
         {
             livePreview.reset();
-            if (compareAndSwap (learnState, 3, 4))
+            if (moveLearnState (3, 4))
                 analyseFinishedCapture (false);
-            else if (compareAndSwap (learnState, 5, 4))
+            else if (moveLearnState (5, 4))
                 analyseFinishedCapture (true);
             else
                 wait (idleWaitMs);
@@ -245,7 +240,7 @@ void HarmosineProcessor::run()
 void HarmosineProcessor::redesignForMatchStyle()
 {
     const int style = matchStyleFor (matchStyleValue->load());
-    if (learnState.load() != 0 || ! matchValid.load() || lastMatchStyle.load() == style || ! compareAndSwap (learnState, 0, 4))
+    if (learnState.load() != 0 || ! matchValid.load() || lastMatchStyle.load() == style || ! moveLearnState (0, 4))
         return;
 
     const int counter = calibrationCounter.load();
