@@ -1,5 +1,6 @@
 #include "editor/HarmosineEditor.h"
 
+#include "editor/AmpFace.h"
 #include "editor/Palette.h"
 #include "editor/looks/EditorFont.h"
 
@@ -140,7 +141,7 @@ void HarmosineEditor::paintCabinetPage (juce::Graphics& g)
     drawNoticeText (g, "Cabinet", 40, 155, 900, 36, 26.0f, Palette::text);
     g.setGradientFill (juce::ColourGradient (Palette::control, 590.0f, 342.0f, Palette::background, 590.0f, 724.0f, false));
     g.fillRoundedRectangle (24.0f, 342.0f, 1132.0f, 382.0f, 12.0f);
-    if (cachedAmpModel == 2 || cachedAmpModel == 5 || cachedAmpModel == 6)
+    if (fullRigAmp (cachedAmpModel))
         drawNoticeText (g, "Cabinet and microphones are included in this full-rig capture.", 40, 342, 1090, 28, 13.0f,
                         Palette::textMuted);
 }

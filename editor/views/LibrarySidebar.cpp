@@ -122,8 +122,12 @@ void LibrarySidebar::refresh (bool force)
     const bool changed = signature != favouritesSignature;
     favouritesSignature = signature;
 
-    favouritesButton.getProperties().set ("studioCaption", star (true) + " Favorites  " + juce::String (favourites));
-    favouritesButton.repaint();
+    // The caption is only touched when the favourites changed: the editor asks on every tick.
+    if (force || changed)
+    {
+        favouritesButton.getProperties().set ("studioCaption", star (true) + " Favorites  " + juce::String (favourites));
+        favouritesButton.repaint();
+    }
 
     if (force || changed || editor.processor.currentTone.load() != lastTone)
         rebuildRows (force);
