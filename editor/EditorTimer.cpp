@@ -119,7 +119,7 @@ void HarmosineEditor::updateControlStates (bool busy)
 
     homeButton.setEnabled (! busy);
     ampModelBox.setEnabled (! busy);
-    effectsCard.refresh (busy, (float) effectiveBpm(), processor.hostBpm.load() > 0.0f);
+    effectsCard.refresh (busy, (float) effectiveBpm(), hostTempo);
 
     for (auto* c : std::initializer_list<juce::Component*> { &tempoLabel, &tempoDown, &tempoUp })
         c->setEnabled (! busy && ! hostTempo);
