@@ -132,9 +132,12 @@ void ModelBank::reset() noexcept
     {
         for (auto& instance : slot.instances)
             if (instance != nullptr)
-                instance->reset();
+                instance->returnToSilence();
         if (slot.bridge != nullptr)
+        {
             slot.bridge->reset();
+            settleBridge (slot);
+        }
         slot.inLockstep = true;
     }
 }

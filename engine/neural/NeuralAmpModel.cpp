@@ -16,6 +16,24 @@ void NeuralAmpModel::reset() noexcept
     std::fill (skipSums.begin(), skipSums.end(), 0.0f);
 }
 
+void NeuralAmpModel::returnToSilence() noexcept
+{
+    if (silentState.size() != (layers.size() + 1) * channels)
+    {
+        reset();
+        return;
+    }
+    const float* value = silentState.data();
+    for (auto& layer : layers)
+    {
+        for (int c = 0; c < channels; ++c)
+            std::fill_n (layer.ring.begin() + std::ptrdiff_t (c) * layer.ringStride, layer.ringStride, *value++);
+        layer.writeIndex = 0;
+    }
+    for (int c = 0; c < channels; ++c)
+        std::fill_n (skipSums.begin() + std::ptrdiff_t (c) * skipStride, skipStride, *value++);
+}
+
 void NeuralAmpModel::copyStateFrom (const NeuralAmpModel& other) noexcept
 {
     for (std::size_t l = 0, count = std::min (layers.size(), other.layers.size()); l < count; ++l)
@@ -92,6 +110,15 @@ void NeuralAmpModel::prime (int blockSize)
         process (silence.data(), output.data(), n);
         done += n;
     }
+
+    // Each channel's newest frame and newest skip sum stand for the whole steady state.
+    silentState.clear();
+    for (const auto& layer : layers)
+        for (int c = 0; c < channels; ++c)
+            silentState.push_back (layer.ring[std::size_t (c) * std::size_t (layer.ringStride)
+                                              + std::size_t ((layer.writeIndex + layer.ringFrames - 1) % layer.ringFrames)]);
+    for (int c = 0; c < channels; ++c)
+        silentState.push_back (skipSums[std::size_t (c) * std::size_t (skipStride) + std::size_t (headTaps - 2)]);
 }
 
 void NeuralAmpModel::process (const float* input, float* output, int count) noexcept

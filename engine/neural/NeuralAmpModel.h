@@ -41,6 +41,11 @@ public:
     // Clears the layer rings, the write indices and the skip history; coefficients stay.
     void reset() noexcept;
 
+    // Puts the model back into the state priming left it in, its steady answer to silence,
+    // without running it: a model restarted from cleared rings rings out a transient of its
+    // own. Clears like reset() when the model was never primed. Does not allocate.
+    void returnToSilence() noexcept;
+
     // Takes over the running state (rings, write indices, skip history) of another instance
     // of the same model, so both continue alike. Does not allocate.
     void copyStateFrom (const NeuralAmpModel& other) noexcept;
@@ -87,6 +92,9 @@ private:
     bool valid = false;
 
     AlignedFloats skipSums;   // channels x skipStride
+    // On silence every ring channel and skip channel holds one value: per layer its eight,
+    // then the skip sums' eight. Empty until primed.
+    std::vector<float> silentState;
     AlignedFloats chunkInput; // chunkLength: a chunk's input, zero past its end
 
     Kernel kernel = Kernel::portable;

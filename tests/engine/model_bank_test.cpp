@@ -207,22 +207,28 @@ TEST (ModelBank, ClampsTheInputAndProcessesTwoOfThreeChannels)
     EXPECT_EQ (synth.getSample (0, 2), 0.0f); // a NaN must not reach a model's rings
 }
 
-TEST (ModelBank, ResetReturnsToTheUnprimedState)
+// A reset (the pedal board's, when a slot's type changes) must leave every model where
+// priming left it: restarted from cleared rings a model rings out a transient of its own,
+// which a drive pedal behind it turns into a loud burst out of silence.
+TEST (ModelBank, ResetReturnsToThePrimedState)
 {
     const TestImages t;
-    ModelBank bank (false, t.images);
-    bank.prepare (48000.0, 32);
-    auto first = rampBuffer (1, 32);
-    bank.process (3, first, 1.0f);
-    bank.reset();
-    auto second = rampBuffer (1, 32);
-    bank.process (3, second, 1.0f);
+    for (const double rate : { 48000.0, 44100.0 })
+    {
+        ModelBank used (false, t.images), fresh (false, t.images);
+        used.prepare (rate, 32);
+        fresh.prepare (rate, 32);
+        auto dirty = rampBuffer (2, 32, 0.5f);
+        used.process (3, dirty, 1.0f);
+        used.reset();
 
-    auto model = createNeuralAmpModel (t.images[5].data, t.images[5].size); // amp type 3 -> slot 5
-    ASSERT_NE (model, nullptr);
-    auto expected = rampBuffer (1, 32);
-    model->process (expected.getReadPointer (0), expected.getWritePointer (0), 32);
-    EXPECT_TRUE (sameSamples (expected, second, 0));
+        auto afterReset = rampBuffer (2, 32);
+        auto afterPrepare = rampBuffer (2, 32);
+        used.process (3, afterReset, 1.0f);
+        fresh.process (3, afterPrepare, 1.0f);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE (sameSamples (afterPrepare, afterReset, c)) << rate << " Hz, channel " << c;
+    }
     EXPECT_EQ (createNeuralAmpModel (nullptr, 0), nullptr);
 }
 

@@ -175,6 +175,32 @@ TEST (PedalBoard, TypeChangeResetsAndSnapsTheLevel)
         ASSERT_NEAR (out[(size_t) i], gain * in[(size_t) i], 1e-6f) << i;
 }
 
+// A neural pedal answers silence with silence: right after preparing, and after a type
+// change (which resets its models) in the middle of playing, at full drive and level.
+TEST (PedalBoard, NeuralPedalsStaySilentOnSilenceAfterPrepareAndTypeChange)
+{
+    const int types[] = { pedalType::goldGrit, pedalType::greenTrail, pedalType::sunDrive };
+    const auto peak = [] (const std::vector<float>& v)
+    {
+        float p = 0.0f;
+        for (const float x : v)
+            p = std::max (p, std::abs (x));
+        return p;
+    };
+    const std::vector<float> silence (40 * blockSize, 0.0f);
+    for (const int type : types)
+    {
+        SlotRig rig (type);
+        rig.settings.drive = 1.0f;
+        rig.settings.level = 1.0f;
+        EXPECT_LT (peak (rig.run (silence)), 1.0e-4f) << "type " << type << " after prepare";
+
+        rig.run (sine (220.0, 0.5f, 20 * blockSize));
+        rig.settings.type = type == pedalType::goldGrit ? pedalType::sunDrive : pedalType::goldGrit;
+        EXPECT_LT (peak (rig.run (silence)), 1.0e-4f) << "type " << type << " after a type change";
+    }
+}
+
 TEST (PedalBoard, BoardRunsSlotsInOrderOnMonoAndLongBlocks)
 {
     auto board = std::make_unique<PedalBoard>();

@@ -205,7 +205,8 @@ std::vector<StageRow> stages()
               return Shaped { [fx] (double r, int b) { fx->prepare (r, b); }, [fx] { fx->resetOnToneChange (settings()); },
                               [fx] (B& b) { fx->process (b, settings(), flatTable, false); } };
           } },
-        // The neural pedals' models answer silence with a constant offset of their own.
+        // Eight drive pedals in a row lift their models' rounding-level idle to about -83 dBFS
+        // while they settle after a reset.
         { "PedalBoard", false, false,
           [] {
               auto board = std::make_shared<PedalBoard>();

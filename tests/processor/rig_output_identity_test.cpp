@@ -25,7 +25,7 @@ struct Expected
 
 constexpr Expected expectedHashes[] = {
     { "neural amp", 0xf817272e0a88bf96ull },
-    { "neural amp with pedals", 0xb4b66f7044b71980ull },
+    { "neural amp with pedals", 0xafdbe7c764b79490ull },
     { "circuit amp", 0xb711a1dc99d65b9bull },
     { "clean preamp", 0xc0f15d48c730a3d1ull },
     { "circuit with amp off", 0xad817fc35420e144ull },
