@@ -143,8 +143,8 @@ def read(path):
         return decode(f.read())
 
 
-def run(model, x):
-    """Reference inference in float32, whole signal at once (for checking exported models)."""
+def activations(model, x):
+    """The summed layer activations the head reads, (CHANNELS, len(x)), float32, zero history."""
     x = np.asarray(x, np.float32)
     n = x.size
     h = model.input[:, None] * x[None, :]
@@ -158,6 +158,13 @@ def run(model, x):
         a = np.where(z >= 0, z, np.float32(0.01) * z).astype(np.float32)
         s = s + a
         h = h + model.mix_bias[i][:, None] + model.mix[i] @ a
+    return s
+
+
+def run(model, x):
+    """Reference inference in float32, whole signal at once (for checking exported models)."""
+    s = activations(model, x)
+    n = s.shape[1]
     sp = np.concatenate([np.zeros((CHANNELS, HEAD_TAPS - 1), np.float32), s], axis=1)
     y = np.full(n, model.output_bias, np.float32)
     for t in range(HEAD_TAPS):

@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Refits an image's output head by linear least squares, with the layers below it fixed.
+
+The head is a linear filter over the layers' summed activations, so for fixed layers the best
+head under a quadratic loss is one linear solve, which gradient steps only approach. The loss
+is that of train.py without its spectral and DC terms (half plain and half pre-emphasised
+error-to-signal ratio, and the ratio above 8 kHz), plus the inharmonic part of the answer to
+steady high notes, relative to the notes' energy: a fit of the highs alone also turns up the
+network's aliasing, which the target does not have. Each channel's DC gain (the sum of its taps)
+is kept as training left it: the output's slow mean is a mixture of the eight channels' slow
+means through those gains, so the refit leaves the image's DC as it was. The output bias is
+then set so that the image idles at zero after priming on silence, as the engine primes it.
+
+Usage: refit_head.py ROLE IMAGE OUTPUT [--high-weight W] [--alias-weight W]
+
+Needs numpy and scipy only. On one machine, the same image and arguments write the same output.
+"""
+
+import argparse
+import os
+import sys
+
+import numpy as np
+from scipy import signal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dataset  # noqa: E402
+import measures  # noqa: E402
+import nvmd  # noqa: E402
+from dataset import CONTEXT  # noqa: E402
+from slots import SLOTS  # noqa: E402
+
+CHUNK = 5 * measures.RATE       # activations are computed a chunk at a time, with history
+WARM_UP = CONTEXT + 4096        # history before a chunk: the network's reach and the filters' settling
+HIGH_PASS = signal.butter(8, 8000, "highpass", fs=measures.RATE, output="sos")
+# Steady high notes whose inharmonic answer the refit holds down, so that fitting the highs does
+# not turn up the network's aliasing: top-string notes and bends around, never on, the two that
+# measures.py scores with. Whole hertz, so one second of answer puts every harmonic on a bin.
+HIGH_NOTES_HZ = (1109, 1175, 1245, 1397, 1480, 1661, 1760)
+TAPS = nvmd.HEAD_TAPS
+COLUMNS = nvmd.CHANNELS * TAPS
+
+
+def pre_emphasis(v):
+    return v - 0.85 * np.concatenate([np.zeros_like(v[..., :1]), v[..., :-1]], axis=-1)
+
+
+def high_band(v):
+    # Twice the causal 8th-order filter: the squared magnitude of measures' zero-phase one.
+    return signal.sosfilt(HIGH_PASS, signal.sosfilt(HIGH_PASS, v, axis=-1), axis=-1)
+
+
+def delayed_columns(s, keep):
+    """The head's inputs: column c * TAPS + t is channel c delayed by TAPS - 1 - t (nvmd.run's
+    order), over the last `keep` samples of s."""
+    n = s.shape[1]
+    cols = np.empty((keep, COLUMNS))
+    for c in range(nvmd.CHANNELS):
+        for t in range(TAPS):
+            lag = TAPS - 1 - t
+            cols[:, c * TAPS + t] = s[c, n - keep - lag:n - lag]
+    return cols
+
+
+class Normal:
+    """Accumulates A^T A and A^T b of one term of the loss."""
+
+    def __init__(self):
+        self.gram = np.zeros((COLUMNS, COLUMNS))
+        self.cross = np.zeros(COLUMNS)
+        self.energy = 0.0
+
+    def add(self, a, b):
+        self.gram += a.T @ a
+        self.cross += a.T @ b
+        self.energy += float(b @ b)
+
+
+def inharmonic(cols, hz):
+    """Each column with its harmonics of hz (and DC) taken out: one second, 1 Hz bins."""
+    spectrum = np.fft.rfft(cols, axis=0)
+    spectrum[np.arange(spectrum.shape[0]) % hz == 0] = 0
+    return np.fft.irfft(spectrum, n=cols.shape[0], axis=0)
+
+
+def refit(model, x, target, high_weight, alias_weight):
+    idle = nvmd.activations(model, np.zeros(CONTEXT + 64, np.float32))[:, -1].astype(np.float64)
+    plain, emphasised, high = Normal(), Normal(), Normal()
+    usable = (x.size - WARM_UP) // CHUNK * CHUNK
+    for start in range(WARM_UP, WARM_UP + usable, CHUNK):
+        span = slice(start - WARM_UP, start + CHUNK)
+        s = nvmd.activations(model, x[span]).astype(np.float64) - idle[:, None]
+        t = target[span].astype(np.float64)
+        for normal, shape in ((plain, None), (emphasised, pre_emphasis), (high, high_band)):
+            sv, tv = (s, t) if shape is None else (shape(s), shape(t))
+            normal.add(delayed_columns(sv, CHUNK), tv[-CHUNK:])
+
+    # The aliases' energy against the notes' own: the target renders none.
+    aliases = Normal()
+    for hz in HIGH_NOTES_HZ:
+        probe = measures.alias_probe(hz)
+        s = nvmd.activations(model, probe).astype(np.float64) - idle[:, None]
+        cols = delayed_columns(s[:, :-1024], measures.RATE)
+        aliases.add(inharmonic(cols, hz), np.zeros(measures.RATE))
+        aliases.energy += float(np.sum((cols @ (model.head.astype(np.float64) * model.output_gain).ravel()) ** 2))
+
+    terms = [(plain, 0.5 / plain.energy), (emphasised, 0.5 / emphasised.energy), (high, high_weight / high.energy),
+             (aliases, alias_weight / aliases.energy)]
+    gram = sum(w * n.gram for n, w in terms)
+    cross = sum(w * n.cross for n, w in terms)
+    gram += np.eye(COLUMNS) * 1e-9 * np.trace(gram) / COLUMNS
+
+    # Minimise under the constraint that each channel's taps keep their sum (Lagrange multipliers).
+    sums = np.kron(np.eye(nvmd.CHANNELS), np.ones(TAPS))
+    kept = (model.head.astype(np.float64) * model.output_gain).sum(axis=1)
+    system = np.block([[gram, sums.T], [sums, np.zeros((nvmd.CHANNELS, nvmd.CHANNELS))]])
+    h = np.linalg.solve(system, np.concatenate([cross, kept]))[:COLUMNS].reshape(nvmd.CHANNELS, TAPS)
+
+    fitted = nvmd.Model(model.layers, model.sample_rate)
+    for name in ("input", "conv", "bias", "layer_input", "mix", "mix_bias"):
+        setattr(fitted, name, getattr(model, name))
+    fitted.output_gain = model.output_gain
+    fitted.head = (h / model.output_gain).astype(np.float32)
+    fitted.output_bias = 0.0
+    # Whatever the float32 head makes of the idle activations, the bias takes away.
+    still = float(nvmd.run(fitted, np.zeros(CONTEXT + 64, np.float32))[-1])
+    fitted.output_bias = -still / model.output_gain
+    return fitted
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("role")
+    ap.add_argument("image")
+    ap.add_argument("output")
+    ap.add_argument("--high-weight", type=float, default=0.1)
+    ap.add_argument("--alias-weight", type=float, default=100.0)
+    args = ap.parse_args()
+    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
+    x, target, _, _ = dataset.takes(args.role)
+    fitted = refit(nvmd.read(args.image), x, target, args.high_weight, args.alias_weight)
+    nvmd.write(args.output, fitted, f"Vevudurur {slot:02d} {args.role}")
+
+
+if __name__ == "__main__":
+    main()
