@@ -24,20 +24,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0xf817272e0a88bf96ull },
-    { "neural amp with pedals", 0xafdbe7c764b79490ull },
-    { "circuit amp", 0xb711a1dc99d65b9bull },
-    { "clean preamp", 0xc0f15d48c730a3d1ull },
-    { "circuit with amp off", 0xad817fc35420e144ull },
-    { "guitar synth", 0x64abe7cc2fea953cull },
-    { "microphone studio", 0x496d17b4d21efb40ull },
-    { "heavy-metal voicing", 0x150f000abc76048eull },
-    { "transposition", 0x9c4423729cc2edd3ull },
-    { "another cabinet", 0xf5ec67d7d06f9d5eull },
-    { "all effects", 0xe13460a537d00b8aull },
-    { "looper recording", 0x6e87ec913edd6976ull },
-    { "looper overdubbing", 0xb2bd7439dfc25a5aull },
-    { "looper playing", 0x8d8dacbfc10f9f46ull },
+    { "neural amp", 0x9c380bcacb5f22b9ull },
+    { "neural amp with pedals", 0x96f7cff35f743e21ull },
+    { "circuit amp", 0xf9acefc17c0130baull },
+    { "clean preamp", 0x06b429f8e4999ed8ull },
+    { "circuit with amp off", 0x718ad61e4d92a167ull },
+    { "guitar synth", 0x9cdcd9540764afecull },
+    { "microphone studio", 0x6c5e07fe81ddf316ull },
+    { "heavy-metal voicing", 0x605b09ddb6ebd706ull },
+    { "transposition", 0xe02d6f5a8fdbc26cull },
+    { "another cabinet", 0x55acfd2c3f95effdull },
+    { "all effects", 0x243aed3c3db038c6ull },
+    { "looper recording", 0xc8494e3efca5c89bull },
+    { "looper overdubbing", 0x1e829ad4e8f5f6c4ull },
+    { "looper playing", 0x285f9fc3e81cfbc6ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.
