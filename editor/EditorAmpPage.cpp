@@ -83,7 +83,7 @@ void HarmosineEditor::paintAmpPage (juce::Graphics& g)
     const bool amp = processor.ampMode.load();
     const int voice = processor.ampVoice.load();
     const int model = juce::jlimit (0, 8, cachedAmpModel);
-    const bool heavyMetal = amp && model == 3 && voice == 4;
+    const bool heavyMetal = isHeavyMetalVoice (amp, model, voice);
     const int face = ampFaceIndex (model, heavyMetal);
     const bool powered = ampToggle.button.getToggleState();
 

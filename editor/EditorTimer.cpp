@@ -144,7 +144,7 @@ void HarmosineEditor::updateControlStates (bool busy)
 
     for (auto* c : std::initializer_list<juce::Component*> { &tightKnob.slider, &ampOutputKnob.slider, &valveBox.box })
         c->setEnabled (! busy && amp);
-    const bool heavyMetal = amp && cachedAmpModel == 3 && processor.ampVoice.load() == 4;
+    const bool heavyMetal = isHeavyMetalVoice (amp, cachedAmpModel, processor.ampVoice.load());
     ampModelBox.setSelectedId (heavyMetal ? 101 : cachedAmpModel + 1, juce::dontSendNotification);
 
     // The learn buttons from one read of the learning, so they never mix two of its states.

@@ -547,7 +547,7 @@ void HarmosineEditor::setSection (int requested)
     cachedAmpModel = (int) processor.getParameterValue ("amp");
     const int d = cachedAmpModel;
 
-    const bool heavyMetalVoice = amp && d == 3 && cachedAmpVoice == 4;
+    const bool heavyMetalVoice = isHeavyMetalVoice (amp, d, cachedAmpVoice);
     const bool heavyMetalPage = heavyMetalVoice && s == 3;
     applyAmpKnobLook (heavyMetalVoice ? 11 : juce::jlimit (0, 10, d));
     tightKnob.slider.setVisible (heavyMetalPage);
@@ -731,7 +731,7 @@ void HarmosineEditor::layoutKnobRow()
 
     if (s == 3)
     {
-        const bool heavyMetal = amp && cachedAmpModel == 3 && cachedAmpVoice == 4;
+        const bool heavyMetal = isHeavyMetalVoice (amp, cachedAmpModel, cachedAmpVoice);
         std::array<FaceKnob, 9> face;
         const int n = ampFaceKnobs (heavyMetal, face);
         const int top = ampKnobBand (cachedAmpModel, heavyMetal).area.getBottom() - 74;
