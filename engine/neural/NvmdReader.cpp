@@ -73,6 +73,7 @@ struct WeightCursor
 bool NeuralAmpModel::load (const void* data, std::size_t size, std::string* error)
 {
     layers.clear();
+    silentState.clear(); // another model's steady state; priming records this one's
     valid = false;
 
     if (data == nullptr || size < headerSize)

@@ -231,6 +231,39 @@ TEST (NeuralAmpModelPrime, TwiceEqualsOnceWhateverTheBlockSize)
     EXPECT_EQ (once, manual);
 }
 
+// After playing, returning to silence gives exactly the primed model's answer; a model that
+// was never primed (here: another image loaded over a primed one) is cleared instead.
+TEST (NeuralAmpModelPrime, ReturnToSilenceRestoresThePrimedState)
+{
+    const auto image = smallImage (21);
+    const auto signal = randomSignal (400, 4, 0.8f);
+    auto render = [&] (NeuralAmpModel& model)
+    {
+        std::vector<float> out (signal.size());
+        model.process (signal.data(), out.data(), int (out.size()));
+        return out;
+    };
+
+    NeuralAmpModel primed, played;
+    ASSERT_TRUE (primed.load (image.data(), image.size()));
+    ASSERT_TRUE (played.load (image.data(), image.size()));
+    primed.prime (64);
+    played.prime (64);
+    auto noise = randomSignal (300, 9, 1.0f);
+    played.process (noise.data(), noise.data(), 300);
+    played.returnToSilence();
+    EXPECT_EQ (render (primed), render (played));
+
+    const auto other = smallImage (22);
+    NeuralAmpModel cleared, reloaded;
+    ASSERT_TRUE (cleared.load (other.data(), other.size()));
+    ASSERT_TRUE (reloaded.load (image.data(), image.size()));
+    reloaded.prime (64);
+    ASSERT_TRUE (reloaded.load (other.data(), other.size()));
+    reloaded.returnToSilence();
+    EXPECT_EQ (render (cleared), render (reloaded));
+}
+
 // Warming a model's memory ahead of a switch must leave its running state alone: the output
 // after any set of pieces (odd, overlapping, out of range) is the untouched model's.
 TEST (NeuralAmpModelTouch, ReadingItsMemoryLeavesTheOutputAlone)
