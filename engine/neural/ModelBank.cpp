@@ -99,14 +99,20 @@ void ModelBank::prepare (double sampleRate, int blockSize)
             {
                 slot.bridge = std::make_unique<ModelRateBridge>();
                 if (slot.bridge->prepare (sampleRate, modelRate, maxBlock))
+                {
                     settleBridge (slot);
+                    latency = std::max (latency, slot.bridge->getLatencySamples());
+                }
                 else
+                {
                     slot.loaded = false;
-                latency = std::max (latency, slot.bridge->getLatencySamples());
+                    slot.bridge.reset();
+                }
             }
             slot.instances[1]->copyStateFrom (*slot.instances[0]);
         }
         slot.inLockstep = true;
+        slot.bridgeUnsettled = false;
     }
 }
 
@@ -136,7 +142,7 @@ void ModelBank::reset() noexcept
         if (slot.bridge != nullptr)
         {
             slot.bridge->reset();
-            settleBridge (slot);
+            slot.bridgeUnsettled = true;
         }
         slot.inLockstep = true;
     }
@@ -162,6 +168,11 @@ void ModelBank::gainIntoScratch (const juce::AudioBuffer<float>& buffer, int cha
 void ModelBank::runSlot (int slot, juce::AudioBuffer<float>& buffer, float inputGain, float outputGain) noexcept
 {
     auto& s = slots[size_t (slot)];
+    if (s.bridgeUnsettled) // before the scratch is filled: settling uses it
+    {
+        settleBridge (s);
+        s.bridgeUnsettled = false;
+    }
     const int n = buffer.getNumSamples();
     const int channels = std::min (buffer.getNumChannels(), 2);
     for (int c = 0; c < channels; ++c)

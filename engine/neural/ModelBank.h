@@ -79,6 +79,9 @@ private:
         // the first's state when the channels part.
         bool inLockstep = true;
         std::unique_ptr<ModelRateBridge> bridge; // null while the model runs at the stream's rate
+        // The bridge was reset and is settled on silence when the slot next plays, so that a
+        // reset costs only the slots that are heard.
+        bool bridgeUnsettled = false;
     };
 
     // Gained and clamped input of channel c into its input scratch vector.
