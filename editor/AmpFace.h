@@ -1,19 +1,11 @@
 #pragma once
 
+#include "processor/AmpModelRules.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // Where things sit on the amp faces: the faces are painted for this layout, and both the
 // knob layout and the amp page's painting read it from here.
-
-// Amp models (0..8) whose captures include their cabinet.
-bool fullRigAmp (int ampIndex);
-
-// The Heavy Metal voice: amp model 3 played on its fifth voice in amp mode, with a face, knob
-// row and nameplate of its own.
-inline bool isHeavyMetalVoice (bool ampMode, int ampModel, int ampVoice) noexcept
-{
-    return ampMode && ampModel == 3 && ampVoice == 4;
-}
 
 // The face shown for an amp model (0..8), 11 for the Heavy Metal voice.
 int ampFaceIndex (int ampIndex, bool heavyMetal);

@@ -30,8 +30,6 @@ int nint (double x) { return (int) std::nearbyint (x); }
 
 } // namespace
 
-bool fullRigAmp (int ampIndex) { return ampIndex == 2 || ampIndex == 5 || ampIndex == 6; }
-
 int ampFaceIndex (int ampIndex, bool heavyMetal) { return heavyMetal ? 11 : juce::jlimit (0, 8, ampIndex); }
 
 const char* ampFaceImageName (int faceIndex) { return faceImages[juce::jlimit (0, 11, faceIndex)]; }

@@ -1,3 +1,4 @@
+#include "processor/AmpModelRules.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <cmath>
@@ -102,7 +103,7 @@ void HarmosineProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         s.hostBpm = tempo;
         if (getTotalNumOutputChannels() == 1)
             s.mode = 0;
-        s.heavyMetal = ! songMode && s.amp == 3 && ampVoice.load() == 4;
+        s.heavyMetal = isHeavyMetalVoice (! songMode, s.amp, ampVoice.load());
     };
     commandWrites.beforeSnapshot();
     RigSettings settings;

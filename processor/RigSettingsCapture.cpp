@@ -1,3 +1,4 @@
+#include "processor/AmpModelRules.h"
 #include "processor/HarmosineProcessor.h"
 
 #include <algorithm>
@@ -105,8 +106,7 @@ void HarmosineProcessor::captureRigSettings (RigSettings& s, bool songMode, int 
 
     s.calibratedOutputTrimDb = calibratedOutputTrimDb (songMode, currentToneIndex);
 
-    // The three "full rig" amps carry their own cabinet.
-    s.cabOn = P::isOn (p.cabOn) && s.amp != 2 && s.amp != 5 && s.amp != 6;
+    s.cabOn = P::isOn (p.cabOn) && ! fullRigAmp (s.amp);
 
     const int tone = juce::jlimit (0, toneCount - 1, currentToneIndex);
     const auto& facts = toneFacts[(size_t) tone];
