@@ -183,7 +183,7 @@ TEST (AmpRoads, ChannelsThatFeedTheSameSignalGiveWhatEachGivesAlone)
     s.drive = 0.8f;
     for (auto* section : { &stereo, &alone[0], &alone[1] })
     {
-        section->prepare (rate, factor, blockSize);
+        section->prepare (rate, blockSize, factor);
         section->setToneControls (s);
     }
 
