@@ -161,6 +161,13 @@ def activations(model, x):
     return s
 
 
+def without_idle_dc(model):
+    """The engine primes a model on silence; moves the output bias so that it idles at zero."""
+    idle = float(run(model, np.zeros(receptive_field(model.layers) + 64, np.float32))[-1])
+    model.output_bias -= idle / model.output_gain
+    return model
+
+
 def run(model, x):
     """Reference inference in float32, whole signal at once (for checking exported models)."""
     s = activations(model, x)

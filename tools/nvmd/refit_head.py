@@ -122,10 +122,7 @@ def refit(model, x, target, high_weight, alias_weight):
     fitted.output_gain = model.output_gain
     fitted.head = (h / model.output_gain).astype(np.float32)
     fitted.output_bias = 0.0
-    # Whatever the float32 head makes of the idle activations, the bias takes away.
-    still = float(nvmd.run(fitted, np.zeros(CONTEXT + 64, np.float32))[-1])
-    fitted.output_bias = -still / model.output_gain
-    return fitted
+    return nvmd.without_idle_dc(fitted)
 
 
 def main():

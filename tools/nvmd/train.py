@@ -73,13 +73,6 @@ def loss_fn(out, target, weights):
             + weights["spectral"] * spectral_distance(out, target) + weights["dc"] * dc)
 
 
-def without_idle_dc(model):
-    """The engine primes a model on silence; move the output bias so that it idles at zero."""
-    idle = float(nvmd.run(model, np.zeros(CONTEXT + 64, np.float32))[-1])
-    model.output_bias -= idle / model.output_gain
-    return model
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("role")
@@ -121,7 +114,7 @@ def main():
     slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
 
     def write_image():
-        nvmd.write(args.output, without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
+        nvmd.write(args.output, nvmd.without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
 
     start = time.time()
     best, best_state = math.inf, None
