@@ -8,10 +8,12 @@ error-to-signal ratio, and the ratio above 8 kHz), plus the inharmonic part of t
 steady high notes, relative to the notes' energy: a fit of the highs alone also turns up the
 network's aliasing, which the target does not have. Each channel's DC gain (the sum of its taps)
 is kept as training left it: the output's slow mean is a mixture of the eight channels' slow
-means through those gains, so the refit leaves the image's DC as it was. The output bias is
-then set so that the image idles at zero after priming on silence, as the engine primes it.
+means through those gains, so the refit leaves the image's DC as it was. With --dc-weight the
+gains are free instead, and a term holds the output's quarter-second means to the target's:
+the weight trades ESR for DC. The output bias is then set so that the image idles at zero after
+priming on silence, as the engine primes it.
 
-Usage: refit_head.py ROLE IMAGE OUTPUT [--high-weight W] [--alias-weight W]
+Usage: refit_head.py ROLE IMAGE OUTPUT [--high-weight W] [--alias-weight W] [--dc-weight W]
 
 Needs numpy and scipy only. On one machine, the same image and arguments write the same output.
 """
@@ -37,6 +39,9 @@ HIGH_PASS = signal.butter(8, 8000, "highpass", fs=measures.RATE, output="sos")
 # not turn up the network's aliasing: top-string notes and bends around, never on, the two that
 # measures.py scores with. Whole hertz, so one second of answer puts every harmonic on a bin.
 HIGH_NOTES_HZ = (1109, 1175, 1245, 1397, 1480, 1661, 1760)
+# The slow-mean term's windows: long against the lowest note's period, short against the
+# one-second phrases DC is scored on, so that a chunk holds twenty of them.
+SLOW_WINDOW = measures.RATE // 4
 TAPS = nvmd.HEAD_TAPS
 COLUMNS = nvmd.CHANNELS * TAPS
 
@@ -83,44 +88,58 @@ def inharmonic(cols, hz):
     return np.fft.irfft(spectrum, n=cols.shape[0], axis=0)
 
 
-def refit(model, x, target, high_weight, alias_weight):
+def window_means(v):
+    return v.reshape(-1, SLOW_WINDOW, *v.shape[1:]).mean(axis=1) * np.sqrt(SLOW_WINDOW)
+
+
+def normal_equations(model, x, target):
+    """The loss's terms for an image's layers on a take: the part of the refit that takes minutes."""
     idle = nvmd.activations(model, np.zeros(CONTEXT + 64, np.float32))[:, -1].astype(np.float64)
-    plain, emphasised, high = Normal(), Normal(), Normal()
+    terms = {name: Normal() for name in ("plain", "emphasised", "high", "slow", "aliases")}
     usable = (x.size - WARM_UP) // CHUNK * CHUNK
     for start in range(WARM_UP, WARM_UP + usable, CHUNK):
         span = slice(start - WARM_UP, start + CHUNK)
         s = nvmd.activations(model, x[span]).astype(np.float64) - idle[:, None]
         t = target[span].astype(np.float64)
-        for normal, shape in ((plain, None), (emphasised, pre_emphasis), (high, high_band)):
+        for name, shape in (("plain", None), ("emphasised", pre_emphasis), ("high", high_band)):
             sv, tv = (s, t) if shape is None else (shape(s), shape(t))
-            normal.add(delayed_columns(sv, CHUNK), tv[-CHUNK:])
+            terms[name].add(delayed_columns(sv, CHUNK), tv[-CHUNK:])
+        terms["slow"].add(window_means(delayed_columns(s, CHUNK)), window_means(t[-CHUNK:]))
 
     # The aliases' energy against the notes' own: the target renders none.
-    aliases = Normal()
+    aliases = terms["aliases"]
     for hz in HIGH_NOTES_HZ:
         probe = measures.alias_probe(hz)
         s = nvmd.activations(model, probe).astype(np.float64) - idle[:, None]
         cols = delayed_columns(s[:, :-1024], measures.RATE)
         aliases.add(inharmonic(cols, hz), np.zeros(measures.RATE))
         aliases.energy += float(np.sum((cols @ (model.head.astype(np.float64) * model.output_gain).ravel()) ** 2))
+    return terms
 
-    terms = [(plain, 0.5 / plain.energy), (emphasised, 0.5 / emphasised.energy), (high, high_weight / high.energy),
-             (aliases, alias_weight / aliases.energy)]
-    gram = sum(w * n.gram for n, w in terms)
-    cross = sum(w * n.cross for n, w in terms)
+
+def solve(model, terms, high_weight, alias_weight, dc_weight=0.0):
+    """The image with its head solved for the weighted terms; dc_weight 0 keeps the DC gains."""
+    weighted = [("plain", 0.5 / terms["plain"].energy), ("emphasised", 0.5 / terms["emphasised"].energy),
+                ("high", high_weight / terms["high"].energy), ("aliases", alias_weight / terms["aliases"].energy),
+                ("slow", dc_weight / terms["plain"].energy)]
+    gram = sum(w * terms[name].gram for name, w in weighted)
+    cross = sum(w * terms[name].cross for name, w in weighted)
     gram += np.eye(COLUMNS) * 1e-9 * np.trace(gram) / COLUMNS
 
-    # Minimise under the constraint that each channel's taps keep their sum (Lagrange multipliers).
-    sums = np.kron(np.eye(nvmd.CHANNELS), np.ones(TAPS))
-    kept = (model.head.astype(np.float64) * model.output_gain).sum(axis=1)
-    system = np.block([[gram, sums.T], [sums, np.zeros((nvmd.CHANNELS, nvmd.CHANNELS))]])
-    h = np.linalg.solve(system, np.concatenate([cross, kept]))[:COLUMNS].reshape(nvmd.CHANNELS, TAPS)
+    if dc_weight > 0:
+        h = np.linalg.solve(gram, cross)
+    else:
+        # Minimise under the constraint that each channel's taps keep their sum (Lagrange multipliers).
+        sums = np.kron(np.eye(nvmd.CHANNELS), np.ones(TAPS))
+        kept = (model.head.astype(np.float64) * model.output_gain).sum(axis=1)
+        system = np.block([[gram, sums.T], [sums, np.zeros((nvmd.CHANNELS, nvmd.CHANNELS))]])
+        h = np.linalg.solve(system, np.concatenate([cross, kept]))[:COLUMNS]
 
     fitted = nvmd.Model(model.layers, model.sample_rate)
     for name in ("input", "conv", "bias", "layer_input", "mix", "mix_bias"):
         setattr(fitted, name, getattr(model, name))
     fitted.output_gain = model.output_gain
-    fitted.head = (h / model.output_gain).astype(np.float32)
+    fitted.head = (h.reshape(nvmd.CHANNELS, TAPS) / model.output_gain).astype(np.float32)
     fitted.output_bias = 0.0
     return nvmd.without_idle_dc(fitted)
 
@@ -132,10 +151,12 @@ def main():
     ap.add_argument("output")
     ap.add_argument("--high-weight", type=float, default=0.1)
     ap.add_argument("--alias-weight", type=float, default=100.0)
+    ap.add_argument("--dc-weight", type=float, default=0.0)
     args = ap.parse_args()
     slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
     x, target, _, _ = dataset.takes(args.role)
-    fitted = refit(nvmd.read(args.image), x, target, args.high_weight, args.alias_weight)
+    model = nvmd.read(args.image)
+    fitted = solve(model, normal_equations(model, x, target), args.high_weight, args.alias_weight, args.dc_weight)
     nvmd.write(args.output, fitted, f"Vevudurur {slot:02d} {args.role}")
 
 
