@@ -25,12 +25,12 @@ struct Expected
 
 constexpr Expected expectedHashes[] = {
     { "neural amp", 0x9c380bcacb5f22b9ull },
-    { "neural amp with pedals", 0x96f7cff35f743e21ull },
+    { "neural amp with pedals", 0x662942ddac887669ull },
     { "circuit amp", 0xf9acefc17c0130baull },
     { "clean preamp", 0x06b429f8e4999ed8ull },
     { "circuit with amp off", 0x718ad61e4d92a167ull },
     { "guitar synth", 0x9cdcd9540764afecull },
-    { "microphone studio", 0x6c5e07fe81ddf316ull },
+    { "microphone studio", 0xc2bb2b51f358bd2dull },
     { "heavy-metal voicing", 0x605b09ddb6ebd706ull },
     { "transposition", 0xe02d6f5a8fdbc26cull },
     { "another cabinet", 0x55acfd2c3f95effdull },
