@@ -29,7 +29,7 @@ import dataset  # noqa: E402
 import measures as M  # noqa: E402
 import nvmd  # noqa: E402
 import refit_head  # noqa: E402
-from slots import SLOTS  # noqa: E402
+from slots import slot_of  # noqa: E402
 
 REFIT_WEIGHTS = (1500, 4000, 12000)
 NEXT_FROM = 4000
@@ -44,7 +44,7 @@ def main():
     ap.add_argument("--rounds", type=int, default=6)
     ap.add_argument("--prefit", type=float)
     args = ap.parse_args()
-    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
+    slot = slot_of(args.role)
     os.makedirs(args.out, exist_ok=True)
     x, target, xv, tv = dataset.takes(args.role)
     log = open(os.path.join(args.out, "%02d.jsonl" % slot), "a")

@@ -30,7 +30,7 @@ import dataset  # noqa: E402
 import measures  # noqa: E402
 import nvmd  # noqa: E402
 from dataset import CONTEXT  # noqa: E402
-from slots import SLOTS  # noqa: E402
+from slots import slot_of  # noqa: E402
 
 CHUNK = 5 * measures.RATE       # activations are computed a chunk at a time, with history
 WARM_UP = CONTEXT + 4096        # history before a chunk: the network's reach and the filters' settling
@@ -153,7 +153,7 @@ def main():
     ap.add_argument("--alias-weight", type=float, default=100.0)
     ap.add_argument("--dc-weight", type=float, default=0.0)
     args = ap.parse_args()
-    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
+    slot = slot_of(args.role)
     x, target, _, _ = dataset.takes(args.role)
     model = nvmd.read(args.image)
     fitted = solve(model, normal_equations(model, x, target), args.high_weight, args.alias_weight, args.dc_weight)

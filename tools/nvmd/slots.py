@@ -16,3 +16,8 @@ SLOTS = [
     ("model-11-sun-drive-1.snmodel", "sun_drive"),
     ("model-12-soft-squeeze.snmodel", "soft_squeeze"),
 ]
+
+
+def slot_of(role):
+    """The slot whose training targets play the role."""
+    return [i for i, (_, r) in enumerate(SLOTS) if r == role][0]

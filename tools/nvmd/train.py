@@ -34,7 +34,7 @@ import measures  # noqa: E402
 import nvmd  # noqa: E402
 from dataset import CONTEXT  # noqa: E402
 from network import Network  # noqa: E402
-from slots import SLOTS  # noqa: E402
+from slots import slot_of  # noqa: E402
 
 # A causal linear-phase high-pass at 8 kHz for the loss's top band.
 HIGH_BAND = torch.from_numpy(signal.firwin(127, 8000, pass_zero=False, fs=measures.RATE).astype(np.float32))
@@ -111,7 +111,7 @@ def main():
         with torch.no_grad():
             return float(loss_fn(net(val_x)[:, CONTEXT:], val_y, weights))
 
-    slot = [i for i, (_, r) in enumerate(SLOTS) if r == args.role][0]
+    slot = slot_of(args.role)
 
     def write_image():
         nvmd.write(args.output, nvmd.without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
