@@ -8,7 +8,7 @@ term (train.py), then refits the head with the slow-mean term at three weights
 first round starts from a refit of the start image at weight W, so that training begins where
 the DC is already low and wins the ESR back, rather than the other way round.
 
-Usage: dc_rounds.py ROLE START.snmodel OUT_DIR [--rounds N] [--prefit W]
+Usage: dc_rounds.py ROLE START.snmodel OUT_DIR [--rounds N] [--prefit W] [--seed N]
 
 Every image is written to OUT_DIR as NN-prefit, NN-rK-trained and NN-rK-wW; NN.jsonl holds
 each one's held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and DC (dBFS). Needs
@@ -43,6 +43,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--rounds", type=int, default=6)
     ap.add_argument("--prefit", type=float)
+    ap.add_argument("--seed", type=int, default=0, help="of the training runs, for a round that stalls")
     args = ap.parse_args()
     slot = slot_of(args.role)
     os.makedirs(args.out, exist_ok=True)
@@ -71,7 +72,7 @@ def main():
         trained = os.path.join(args.out, "%02d-r%d-trained.snmodel" % (slot, k))
         with open(os.path.join(args.out, "%02d-r%d.log" % (slot, k)), "w") as out:
             subprocess.run([sys.executable, os.path.join(HERE, "train.py"), args.role, trained, "--init", current]
-                           + TRAINING, stdout=out, stderr=subprocess.STDOUT, check=True)
+                           + TRAINING + ["--seed", str(args.seed)], stdout=out, stderr=subprocess.STDOUT, check=True)
         # train.py writes only on a better validation; without one the round refits its start.
         model = nvmd.read(trained if os.path.exists(trained) else current)
         keep(model, "r%d-trained" % k)
