@@ -9,10 +9,11 @@ first round starts from a refit of the start image at weight W, so that training
 the DC is already low and wins the ESR back, rather than the other way round.
 
 Usage: dc_rounds.py ROLE START.snmodel OUT_DIR [--rounds N] [--prefit W] [--seed N]
+                    [--windowed-validation] [--peak-lr LR]
 
 Every image is written to OUT_DIR as NN-prefit, NN-rK-trained and NN-rK-wW; NN.jsonl holds
-each one's held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and DC (dBFS). Needs
-PyTorch for the training; one thread; the same arguments write the same images.
+each one's held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and the DC it adds
+(dBFS). Needs PyTorch for the training; one thread; the same arguments write the same images.
 """
 
 import argparse
@@ -33,7 +34,7 @@ from slots import slot_of  # noqa: E402
 
 REFIT_WEIGHTS = (1500, 4000, 12000)
 NEXT_FROM = 4000
-TRAINING = ["--steps", "800", "--validate-every", "100", "--peak-lr", "1e-4", "--dc-weight", "1000"]
+TRAINING = ["--steps", "800", "--validate-every", "100", "--dc-weight", "1000"]
 
 
 def main():
@@ -44,6 +45,9 @@ def main():
     ap.add_argument("--rounds", type=int, default=6)
     ap.add_argument("--prefit", type=float)
     ap.add_argument("--seed", type=int, default=0, help="of the training runs, for a round that stalls")
+    ap.add_argument("--windowed-validation", action="store_true", help="passed to train.py")
+    ap.add_argument("--peak-lr", default="1e-4",
+                    help="of the training runs, constant; lower for a slot whose rounds stall")
     args = ap.parse_args()
     slot = slot_of(args.role)
     os.makedirs(args.out, exist_ok=True)
@@ -56,7 +60,7 @@ def main():
         y, t = nvmd.run(model, xv)[dataset.CONTEXT:], tv[dataset.CONTEXT:]
         idle = nvmd.run(model, np.zeros(dataset.CONTEXT + 64, np.float32))[-1]
         figures = [round(M.esr(y, t), 4), round(M.band_esr(y, t), 3), round(M.band_energy_db(y, t), 2),
-                   round(max(M.phrase_dc_dbfs(y), M.dbfs(idle)), 1)]
+                   round(M.added_dc_dbfs(y, t, idle), 1)]
         log.write(json.dumps({"path": path, "figures": figures}) + "\n")
         log.flush()
         return path
@@ -72,7 +76,10 @@ def main():
         trained = os.path.join(args.out, "%02d-r%d-trained.snmodel" % (slot, k))
         with open(os.path.join(args.out, "%02d-r%d.log" % (slot, k)), "w") as out:
             subprocess.run([sys.executable, os.path.join(HERE, "train.py"), args.role, trained, "--init", current]
-                           + TRAINING + ["--seed", str(args.seed)], stdout=out, stderr=subprocess.STDOUT, check=True)
+                           + TRAINING + ["--seed", str(args.seed)]
+                           + ["--peak-lr", args.peak_lr, "--final-lr", args.peak_lr]
+                           + ["--windowed-validation"] * args.windowed_validation,
+                           stdout=out, stderr=subprocess.STDOUT, check=True)
         # train.py writes only on a better validation; without one the round refits its start.
         model = nvmd.read(trained if os.path.exists(trained) else current)
         keep(model, "r%d-trained" % k)

@@ -24,10 +24,11 @@ import nvmd  # noqa: E402
 import targets  # noqa: E402
 from slots import SLOTS  # noqa: E402
 
-COLUMNS = ["ESR", "ESR > 8 kHz", "energy > 12 kHz, dB", "DC, dBFS", "aliasing, dB", "target aliasing, dB"]
+COLUMNS = ["ESR", "ESR > 8 kHz", "energy > 12 kHz, dB", "DC, dBFS", "target DC, dBFS", "aliasing, dB",
+           "target aliasing, dB"]
 # How far a figure may move and still be the reported one: ratios by a relative part, dB absolutely.
 TOLERANCE = [("relative", 0.02), ("relative", 0.02), ("absolute", 0.15), ("absolute", 0.5),
-             ("absolute", 0.5), ("absolute", 0.5)]
+             ("absolute", 0.5), ("absolute", 0.5), ("absolute", 0.5)]
 
 
 def figures(job):
@@ -43,8 +44,9 @@ def figures(job):
     def worst_alias(render):
         return max(M.alias_db(render(M.alias_probe(f)), f) for f in M.ALIAS_NOTES_HZ)
 
-    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), max(M.phrase_dc_dbfs(y), M.dbfs(idle)),
-            worst_alias(lambda x: nvmd.run(model, x)), worst_alias(lambda x: targets.render(role, x))]
+    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), M.added_dc_dbfs(y, t, idle),
+            M.phrase_dc_dbfs(t), worst_alias(lambda x: nvmd.run(model, x)),
+            worst_alias(lambda x: targets.render(role, x))]
 
 
 def formatted(values):

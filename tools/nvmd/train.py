@@ -66,8 +66,16 @@ def spectral_distance(out, target):
     return total / len(RESOLUTIONS)
 
 
-def loss_fn(out, target, weights):
-    dc = torch.sum((out.mean(dim=1) - target.mean(dim=1)) ** 2) / (torch.mean(target ** 2) * out.shape[0] + 1e-10)
+def window_means(v, window):
+    n = v.shape[1] // window * window
+    return v[:, :n].reshape(v.shape[0], -1, window).mean(dim=2)
+
+
+def loss_fn(out, target, weights, dc_window=None):
+    """dc_window: the span of the means the DC term compares; a whole row when None."""
+    window = dc_window or out.shape[1]
+    means = window_means(out, window) - window_means(target, window)
+    dc = torch.sum(means ** 2) / (torch.mean(target ** 2) * means.numel() + 1e-10)
     return (0.5 * ratio(out, target) + 0.5 * ratio(pre_emphasis(out), pre_emphasis(target))
             + weights["high"] * ratio(high_band(out), high_band(target))
             + weights["spectral"] * spectral_distance(out, target) + weights["dc"] * dc)
@@ -84,9 +92,14 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--init")
     ap.add_argument("--peak-lr", type=float, help="default 3e-3 from scratch, 1e-3 with --init")
+    ap.add_argument("--final-lr", type=float, default=1e-4,
+                    help="where the cosine ends; at the peak, the rate is constant")
     ap.add_argument("--high-weight", type=float, default=0.1)
     ap.add_argument("--spectral-weight", type=float, default=0.1)
     ap.add_argument("--dc-weight", type=float, default=100.0)
+    ap.add_argument("--windowed-validation", action="store_true",
+                    help="judge the validation's DC by half-second means, as training does, not by "
+                         "the whole take's: otherwise a run that lowers a phrase's DC looks no better")
     args = ap.parse_args()
     weights = {"high": args.high_weight, "spectral": args.spectral_weight, "dc": args.dc_weight}
 
@@ -109,7 +122,8 @@ def main():
 
     def validation_loss():
         with torch.no_grad():
-            return float(loss_fn(net(val_x)[:, CONTEXT:], val_y, weights))
+            out = net(val_x)[:, CONTEXT:]
+            return float(loss_fn(out, val_y, weights, segment if args.windowed_validation else None))
 
     slot = slot_of(args.role)
 
@@ -124,7 +138,8 @@ def main():
     for steps in range(1, args.steps + 1):
         # A short warm-up keeps Adam's first, sign-sized steps from throwing away a good start.
         progress = (steps - 1) / args.steps
-        lr = (1e-4 + 0.5 * (peak - 1e-4) * (1 + math.cos(math.pi * progress))) * min(1.0, steps / 200)
+        final = args.final_lr
+        lr = (final + 0.5 * (peak - final) * (1 + math.cos(math.pi * progress))) * min(1.0, steps / 200)
         for g in opt.param_groups:
             g["lr"] = lr
         starts = rng.integers(0, x.size - span, batch)
