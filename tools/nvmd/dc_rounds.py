@@ -12,8 +12,8 @@ Usage: dc_rounds.py ROLE START.snmodel OUT_DIR [--rounds N] [--prefit W] [--seed
                     [--windowed-validation] [--peak-lr LR]
 
 Every image is written to OUT_DIR as NN-prefit, NN-rK-trained and NN-rK-wW; NN.jsonl holds
-each one's held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and the DC it adds
-(dBFS). Needs PyTorch for the training; one thread; the same arguments write the same images.
+each one's held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and DC (dBFS). Needs
+PyTorch for the training; one thread; the same arguments write the same images.
 """
 
 import argparse
@@ -60,7 +60,7 @@ def main():
         y, t = nvmd.run(model, xv)[dataset.CONTEXT:], tv[dataset.CONTEXT:]
         idle = nvmd.run(model, np.zeros(dataset.CONTEXT + 64, np.float32))[-1]
         figures = [round(M.esr(y, t), 4), round(M.band_esr(y, t), 3), round(M.band_energy_db(y, t), 2),
-                   round(M.added_dc_dbfs(y, t, idle), 1)]
+                   round(max(M.phrase_dc_dbfs(y), M.dbfs(idle)), 1)]
         log.write(json.dumps({"path": path, "figures": figures}) + "\n")
         log.flush()
         return path

@@ -44,7 +44,7 @@ def figures(job):
     def worst_alias(render):
         return max(M.alias_db(render(M.alias_probe(f)), f) for f in M.ALIAS_NOTES_HZ)
 
-    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), M.added_dc_dbfs(y, t, idle),
+    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), max(M.phrase_dc_dbfs(y), M.dbfs(idle)),
             M.phrase_dc_dbfs(t), worst_alias(lambda x: nvmd.run(model, x)),
             worst_alias(lambda x: targets.render(role, x))]
 

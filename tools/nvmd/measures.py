@@ -2,11 +2,7 @@
 
 - error-to-signal ratio, sum (y - t)^2 / sum t^2, over the whole band and above 8 kHz;
 - the energy above 12 kHz relative to the target's, in dB;
-- DC: the largest mean over one-second phrases, in dBFS; of a model, the DC it adds: that of
-  its error y - t, or the level it idles at if higher. The targets end in a 20 Hz coupling
-  high-pass, which lets the slow swing of a note's envelope through: up to -77 dBFS on this
-  measure, with no DC at all (their whole-take means are under -109 dBFS). Judging the
-  output alone would fail a model that matched its target exactly.
+- DC: the largest Hann-weighted mean over a one-second phrase, taken every half second, in dBFS;
 - aliasing: a steady high sine in, the largest line that is not a harmonic, in dB re the largest.
 """
 
@@ -41,14 +37,13 @@ def dbfs(v):
 
 
 def phrase_dc_dbfs(y):
-    n = len(y) // RATE
-    means = np.asarray(y[: n * RATE], np.float64).reshape(n, RATE).mean(axis=1)
-    return dbfs(np.max(np.abs(means)))
-
-
-def added_dc_dbfs(y, t, idle):
-    """The DC a model adds: of its error over one-second phrases, or its idle level if higher."""
-    return max(phrase_dc_dbfs(np.asarray(y, np.float64) - t), dbfs(idle))
+    """A plain mean's sidelobes fall only as 1/f, so a loud low note leaks into it (an 82 Hz one
+    at about 48 dB under its level) and a DC-free render can read -77 dBFS; the Hann window's
+    fall as 1/f^3. Phrases overlap by half, so that a swell is not split between two."""
+    window = np.hanning(RATE)
+    y = np.asarray(y, np.float64)
+    means = [np.dot(y[s:s + RATE], window) for s in range(0, len(y) - RATE + 1, RATE // 2)]
+    return dbfs(np.max(np.abs(means)) / window.sum())
 
 
 def alias_probe(f0):
