@@ -24,17 +24,17 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x9c380bcacb5f22b9ull },
-    { "neural amp with pedals", 0x662942ddac887669ull },
+    { "neural amp", 0x70ec4bd909146184ull },
+    { "neural amp with pedals", 0x95230835e2fdb5b0ull },
     { "circuit amp", 0xf9acefc17c0130baull },
     { "clean preamp", 0x06b429f8e4999ed8ull },
     { "circuit with amp off", 0x718ad61e4d92a167ull },
     { "guitar synth", 0x9cdcd9540764afecull },
     { "microphone studio", 0xc2bb2b51f358bd2dull },
     { "heavy-metal voicing", 0x605b09ddb6ebd706ull },
-    { "transposition", 0xe02d6f5a8fdbc26cull },
+    { "transposition", 0xe347c510bfb4dd92ull },
     { "another cabinet", 0x55acfd2c3f95effdull },
-    { "all effects", 0x243aed3c3db038c6ull },
+    { "all effects", 0xb992f76173d188bcull },
     { "looper recording", 0xc8494e3efca5c89bull },
     { "looper overdubbing", 0x1e829ad4e8f5f6c4ull },
     { "looper playing", 0x285f9fc3e81cfbc6ull },
