@@ -22,15 +22,14 @@ import os
 import subprocess
 import sys
 
-import numpy as np
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import dataset  # noqa: E402
-import measures as M  # noqa: E402
 import nvmd  # noqa: E402
 import refit_head  # noqa: E402
-from slots import slot_of  # noqa: E402
+from evaluate import held_out_figures  # noqa: E402
+from refit_head import ALIAS_WEIGHT, HIGH_WEIGHT  # noqa: E402
+from slots import image_description, slot_of  # noqa: E402
 
 REFIT_WEIGHTS = (1500, 4000, 12000)
 NEXT_FROM = 4000
@@ -56,18 +55,16 @@ def main():
 
     def keep(model, tag):
         path = os.path.join(args.out, "%02d-%s.snmodel" % (slot, tag))
-        nvmd.write(path, model, f"Vevudurur {slot:02d} {args.role}")
-        y, t = nvmd.run(model, xv)[dataset.CONTEXT:], tv[dataset.CONTEXT:]
-        idle = nvmd.run(model, np.zeros(dataset.CONTEXT + 64, np.float32))[-1]
-        figures = [round(M.esr(y, t), 4), round(M.band_esr(y, t), 3), round(M.band_energy_db(y, t), 2),
-                   round(max(M.phrase_dc_dbfs(y), M.dbfs(idle)), 1)]
+        nvmd.write(path, model, image_description(args.role))
+        figures = [round(v, digits) for v, digits in zip(held_out_figures(model, xv, tv), (4, 3, 2, 1))]
         log.write(json.dumps({"path": path, "figures": figures}) + "\n")
         log.flush()
         return path
 
     def refits(model, tag, weights):
         terms = refit_head.normal_equations(model, x, target)
-        return {w: keep(refit_head.solve(model, terms, 0.1, 100.0, w), "%s-w%d" % (tag, w)) for w in weights}
+        return {w: keep(refit_head.solve(model, terms, HIGH_WEIGHT, ALIAS_WEIGHT, w), "%s-w%d" % (tag, w))
+                for w in weights}
 
     current = args.start
     if args.prefit:

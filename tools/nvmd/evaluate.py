@@ -31,22 +31,26 @@ TOLERANCE = [("relative", 0.02), ("relative", 0.02), ("absolute", 0.15), ("absol
              ("absolute", 0.5), ("absolute", 0.5), ("absolute", 0.5)]
 
 
+def held_out_figures(model, xv, target):
+    """ESR, ESR above 8 kHz, energy above 12 kHz and DC of a model on a take and its target."""
+    y, t = nvmd.run(model, xv)[dataset.CONTEXT:], target[dataset.CONTEXT:]
+    # The engine primes a model on silence, so its answer to silence is the DC it idles at.
+    idle = nvmd.run(model, np.zeros(dataset.CONTEXT + 64, np.float32))[-1]
+    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), max(M.phrase_dc_dbfs(y), M.dbfs(idle))]
+
+
 def figures(job):
     """The report's figures for one slot: (file name, role, model directory) -> list of numbers."""
     name, role, model_dir = job
     model = nvmd.read(os.path.join(model_dir, name))
     _, _, xv, target = dataset.takes(role)
-    y, t = nvmd.run(model, xv)[dataset.CONTEXT:], target[dataset.CONTEXT:]
-
-    # The engine primes a model on silence, so its answer to silence is the DC it idles at.
-    idle = nvmd.run(model, np.zeros(dataset.CONTEXT + 64, np.float32))[-1]
 
     def worst_alias(render):
         return max(M.alias_db(render(M.alias_probe(f)), f) for f in M.ALIAS_NOTES_HZ)
 
-    return [M.esr(y, t), M.band_esr(y, t), M.band_energy_db(y, t), max(M.phrase_dc_dbfs(y), M.dbfs(idle)),
-            M.phrase_dc_dbfs(t), worst_alias(lambda x: nvmd.run(model, x)),
-            worst_alias(lambda x: targets.render(role, x))]
+    return held_out_figures(model, xv, target) + [M.phrase_dc_dbfs(target[dataset.CONTEXT:]),
+                                                  worst_alias(lambda x: nvmd.run(model, x)),
+                                                  worst_alias(lambda x: targets.render(role, x))]
 
 
 def formatted(values):

@@ -11,7 +11,7 @@ import sys
 import numpy as np
 
 import nvmd
-from slots import SLOTS
+from slots import SLOTS, image_description
 
 
 def random_model(rng):
@@ -36,7 +36,7 @@ def main():
     for slot, (name, role) in enumerate(SLOTS):
         rng = np.random.default_rng(1000 + slot)
         model = random_model(rng)
-        size = nvmd.write(os.path.join(out, name), model, f"Vevudurur {slot:02d} {role}")
+        size = nvmd.write(os.path.join(out, name), model, image_description(role))
         assert size == 48832
         check = nvmd.read(os.path.join(out, name))
         y = nvmd.run(check, np.sin(np.arange(4800) * 0.05).astype(np.float32) * 0.3)

@@ -30,7 +30,7 @@ import dataset  # noqa: E402
 import measures  # noqa: E402
 import nvmd  # noqa: E402
 from dataset import CONTEXT  # noqa: E402
-from slots import slot_of  # noqa: E402
+from slots import image_description  # noqa: E402
 
 CHUNK = 5 * measures.RATE       # activations are computed a chunk at a time, with history
 WARM_UP = CONTEXT + 4096        # history before a chunk: the network's reach and the filters' settling
@@ -42,6 +42,8 @@ HIGH_NOTES_HZ = (1109, 1175, 1245, 1397, 1480, 1661, 1760)
 # The slow-mean term's windows: long against the lowest note's period, short against the
 # one-second phrases DC is scored on, so that a chunk holds twenty of them.
 SLOW_WINDOW = measures.RATE // 4
+# The loss's weights of the ratio above 8 kHz and of the high notes' aliases.
+HIGH_WEIGHT, ALIAS_WEIGHT = 0.1, 100.0
 TAPS = nvmd.HEAD_TAPS
 COLUMNS = nvmd.CHANNELS * TAPS
 
@@ -149,15 +151,14 @@ def main():
     ap.add_argument("role")
     ap.add_argument("image")
     ap.add_argument("output")
-    ap.add_argument("--high-weight", type=float, default=0.1)
-    ap.add_argument("--alias-weight", type=float, default=100.0)
+    ap.add_argument("--high-weight", type=float, default=HIGH_WEIGHT)
+    ap.add_argument("--alias-weight", type=float, default=ALIAS_WEIGHT)
     ap.add_argument("--dc-weight", type=float, default=0.0)
     args = ap.parse_args()
-    slot = slot_of(args.role)
     x, target, _, _ = dataset.takes(args.role)
     model = nvmd.read(args.image)
     fitted = solve(model, normal_equations(model, x, target), args.high_weight, args.alias_weight, args.dc_weight)
-    nvmd.write(args.output, fitted, f"Vevudurur {slot:02d} {args.role}")
+    nvmd.write(args.output, fitted, image_description(args.role))
 
 
 if __name__ == "__main__":

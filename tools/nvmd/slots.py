@@ -21,3 +21,8 @@ SLOTS = [
 def slot_of(role):
     """The slot whose training targets play the role."""
     return [i for i, (_, r) in enumerate(SLOTS) if r == role][0]
+
+
+def image_description(role):
+    """The text in the header of every image made for the role."""
+    return f"Vevudurur {slot_of(role):02d} {role}"

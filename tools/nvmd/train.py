@@ -34,7 +34,7 @@ import measures  # noqa: E402
 import nvmd  # noqa: E402
 from dataset import CONTEXT  # noqa: E402
 from network import Network  # noqa: E402
-from slots import slot_of  # noqa: E402
+from slots import image_description  # noqa: E402
 
 # A causal linear-phase high-pass at 8 kHz for the loss's top band.
 HIGH_BAND = torch.from_numpy(signal.firwin(127, 8000, pass_zero=False, fs=measures.RATE).astype(np.float32))
@@ -125,10 +125,8 @@ def main():
             out = net(val_x)[:, CONTEXT:]
             return float(loss_fn(out, val_y, weights, segment if args.windowed_validation else None))
 
-    slot = slot_of(args.role)
-
     def write_image():
-        nvmd.write(args.output, nvmd.without_idle_dc(net.to_model()), f"Vevudurur {slot:02d} {args.role}")
+        nvmd.write(args.output, nvmd.without_idle_dc(net.to_model()), image_description(args.role))
 
     start = time.time()
     best, best_state = math.inf, None
@@ -138,8 +136,7 @@ def main():
     for steps in range(1, args.steps + 1):
         # A short warm-up keeps Adam's first, sign-sized steps from throwing away a good start.
         progress = (steps - 1) / args.steps
-        final = args.final_lr
-        lr = (final + 0.5 * (peak - final) * (1 + math.cos(math.pi * progress))) * min(1.0, steps / 200)
+        lr = (args.final_lr + 0.5 * (peak - args.final_lr) * (1 + math.cos(math.pi * progress))) * min(1.0, steps / 200)
         for g in opt.param_groups:
             g["lr"] = lr
         starts = rng.integers(0, x.size - span, batch)
