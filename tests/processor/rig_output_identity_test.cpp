@@ -24,20 +24,20 @@ struct Expected
 };
 
 constexpr Expected expectedHashes[] = {
-    { "neural amp", 0x70ec4bd909146184ull },
-    { "neural amp with pedals", 0x95230835e2fdb5b0ull },
-    { "circuit amp", 0xf9acefc17c0130baull },
-    { "clean preamp", 0x06b429f8e4999ed8ull },
-    { "circuit with amp off", 0x718ad61e4d92a167ull },
-    { "guitar synth", 0x9cdcd9540764afecull },
+    { "neural amp", 0x1aa1890631352d09ull },
+    { "neural amp with pedals", 0xf517454e6867b248ull },
+    { "circuit amp", 0x110080ef60a3dca6ull },
+    { "clean preamp", 0x252300a01ae36837ull },
+    { "circuit with amp off", 0x6c0ca387c05ba1b4ull },
+    { "guitar synth", 0x089137f469ce838cull },
     { "microphone studio", 0xc2bb2b51f358bd2dull },
     { "heavy-metal voicing", 0x605b09ddb6ebd706ull },
-    { "transposition", 0xe347c510bfb4dd92ull },
-    { "another cabinet", 0x55acfd2c3f95effdull },
-    { "all effects", 0xb992f76173d188bcull },
-    { "looper recording", 0xc8494e3efca5c89bull },
-    { "looper overdubbing", 0x1e829ad4e8f5f6c4ull },
-    { "looper playing", 0x285f9fc3e81cfbc6ull },
+    { "transposition", 0x6d281dabc30bd7ccull },
+    { "another cabinet", 0x50aa5089c52d3f7dull },
+    { "all effects", 0x1c98c9a9c7c5d43cull },
+    { "looper recording", 0xeec2c024278e0986ull },
+    { "looper overdubbing", 0x352cf48a0cf2e9d1ull },
+    { "looper playing", 0x805b281e12fabda5ull },
 };
 
 // FNV-1a over the bit patterns of the output samples.

@@ -36,14 +36,23 @@ def dbfs(v):
     return float(20 * np.log10(abs(v) + 1e-12))
 
 
-def phrase_dc_dbfs(y):
-    """A plain mean's sidelobes fall only as 1/f, so a loud low note leaks into it (an 82 Hz one
+PHRASE_HOP = RATE // 2
+
+
+def phrase_means(v):
+    """Hann-weighted means of one-second phrases half a second apart, along the first axis.
+
+    A plain mean's sidelobes fall only as 1/f, so a loud low note leaks into it (an 82 Hz one
     at about 48 dB under its level) and a DC-free render can read -77 dBFS; the Hann window's
     fall as 1/f^3. Phrases overlap by half, so that a swell is not split between two."""
     window = np.hanning(RATE)
-    y = np.asarray(y, np.float64)
-    means = [np.dot(y[s:s + RATE], window) for s in range(0, len(y) - RATE + 1, RATE // 2)]
-    return dbfs(np.max(np.abs(means)) / window.sum())
+    v = np.asarray(v, np.float64)
+    starts = range(0, v.shape[0] - RATE + 1, PHRASE_HOP)
+    return np.stack([np.tensordot(window, v[s:s + RATE], axes=(0, 0)) for s in starts]) / window.sum()
+
+
+def phrase_dc_dbfs(y):
+    return dbfs(np.max(np.abs(phrase_means(y))))
 
 
 def alias_probe(f0):

@@ -27,13 +27,27 @@ class Network(torch.nn.Module):
         """x: (batch, time) -> (batch, time), causal with zero history."""
         x1 = x[:, None, :]
         h = self.input[None, :, None] * x1
-        s = torch.zeros_like(h)
-        for i, (d, k) in enumerate(self.layers):
+        h, s = self.run_layers(h, torch.zeros_like(h), x1, 0)
+        return self.run_head(s)
+
+    def run_layers(self, h, s, x1, first, last=None):
+        """Layers first..last-1 on the residual stream h and skip sum s, (batch, 8, time) each,
+        with x1 the model input (batch, 1, time); zero history before the first sample."""
+        for i in range(first, len(self.layers) if last is None else last):
+            d, k = self.layers[i]
             z = F.conv1d(F.pad(h, ((k - 1) * d, 0)), self.conv[i], self.bias[i], dilation=d)
             z = z + self.layer_input[i][None, :, None] * x1
             a = F.leaky_relu(z, 0.01)
             s = s + a
             h = h + F.conv1d(a, self.mix[i][:, :, None], self.mix_bias[i])
+        return h, s
+
+    def idle(self):
+        """The output after priming on silence, (1, 1): what writing an image takes away with the
+        output bias (nvmd.without_idle_dc), so that losses judge the output less it."""
+        return self(torch.zeros(1, nvmd.receptive_field(self.layers) + 64))[:, -1:]
+
+    def run_head(self, s):
         y = F.conv1d(F.pad(s, (nvmd.HEAD_TAPS - 1, 0)), self.head[None, :, :]) + self.output_bias
         return (y * self.output_gain)[:, 0, :]
 

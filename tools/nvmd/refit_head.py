@@ -9,11 +9,13 @@ steady high notes, relative to the notes' energy: a fit of the highs alone also 
 network's aliasing, which the target does not have. Each channel's DC gain (the sum of its taps)
 is kept as training left it: the output's slow mean is a mixture of the eight channels' slow
 means through those gains, so the refit leaves the image's DC as it was. With --dc-weight the
-gains are free instead, and a term holds the output's quarter-second means to the target's:
-the weight trades ESR for DC. The output bias is then set so that the image idles at zero after
+gains are free instead, and a term holds the output's slow means to the target's: the weight
+trades ESR for DC. The slow means are quarter-second plain means, or with --slow-means phrase
+the DC figure's Hann-weighted one-second ones, which the notes do not leak into. The output bias is then set so that the image idles at zero after
 priming on silence, as the engine primes it.
 
 Usage: refit_head.py ROLE IMAGE OUTPUT [--high-weight W] [--alias-weight W] [--dc-weight W]
+                     [--slow-means quarter|phrase]
 
 Needs numpy and scipy only. On one machine, the same image and arguments write the same output.
 """
@@ -94,7 +96,15 @@ def window_means(v):
     return v.reshape(-1, SLOW_WINDOW, *v.shape[1:]).mean(axis=1) * np.sqrt(SLOW_WINDOW)
 
 
-def normal_equations(model, x, target):
+def phrase_means(v):
+    # The DC figure's own means: blind to the notes, which the quarter-second ones are not.
+    return measures.phrase_means(v) * np.sqrt(measures.PHRASE_HOP)
+
+
+SLOW_MEANS = {"quarter": window_means, "phrase": phrase_means}
+
+
+def normal_equations(model, x, target, slow_means=window_means):
     """The loss's terms for an image's layers on a take: the part of the refit that takes minutes."""
     idle = nvmd.activations(model, np.zeros(CONTEXT + 64, np.float32))[:, -1].astype(np.float64)
     terms = {name: Normal() for name in ("plain", "emphasised", "high", "slow", "aliases")}
@@ -106,7 +116,7 @@ def normal_equations(model, x, target):
         for name, shape in (("plain", None), ("emphasised", pre_emphasis), ("high", high_band)):
             sv, tv = (s, t) if shape is None else (shape(s), shape(t))
             terms[name].add(delayed_columns(sv, CHUNK), tv[-CHUNK:])
-        terms["slow"].add(window_means(delayed_columns(s, CHUNK)), window_means(t[-CHUNK:]))
+        terms["slow"].add(slow_means(delayed_columns(s, CHUNK)), slow_means(t[-CHUNK:]))
 
     # The aliases' energy against the notes' own: the target renders none.
     aliases = terms["aliases"]
@@ -154,10 +164,14 @@ def main():
     ap.add_argument("--high-weight", type=float, default=HIGH_WEIGHT)
     ap.add_argument("--alias-weight", type=float, default=ALIAS_WEIGHT)
     ap.add_argument("--dc-weight", type=float, default=0.0)
+    ap.add_argument("--slow-means", choices=sorted(SLOW_MEANS), default="quarter",
+                    help="of the slow-mean term: quarter-second plain means, or the DC figure's "
+                         "Hann-weighted one-second ones")
     args = ap.parse_args()
     x, target, _, _ = dataset.takes(args.role)
     model = nvmd.read(args.image)
-    fitted = solve(model, normal_equations(model, x, target), args.high_weight, args.alias_weight, args.dc_weight)
+    terms = normal_equations(model, x, target, SLOW_MEANS[args.slow_means])
+    fitted = solve(model, terms, args.high_weight, args.alias_weight, args.dc_weight)
     nvmd.write(args.output, fitted, image_description(args.role))
 
 

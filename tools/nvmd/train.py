@@ -122,7 +122,7 @@ def main():
 
     def validation_loss():
         with torch.no_grad():
-            out = net(val_x)[:, CONTEXT:]
+            out = net(val_x)[:, CONTEXT:] - net.idle()
             return float(loss_fn(out, val_y, weights, segment if args.windowed_validation else None))
 
     def write_image():
@@ -142,7 +142,9 @@ def main():
         starts = rng.integers(0, x.size - span, batch)
         xb = torch.from_numpy(np.stack([x[s:s + span] for s in starts]))
         yb = torch.from_numpy(np.stack([y[s + CONTEXT:s + span] for s in starts]))
-        loss = loss_fn(net(xb)[:, CONTEXT:], yb, weights)
+        # Judged as written, less the idle output that the image's bias takes away; otherwise the
+        # DC term holds the played phrases' mean at zero, and writing moves it to minus the idle.
+        loss = loss_fn(net(xb)[:, CONTEXT:] - net.idle(), yb, weights)
         opt.zero_grad()
         loss.backward()
         torch.nn.utils.clip_grad_norm_(net.parameters(), 1.0)
