@@ -13,7 +13,8 @@ away. The other terms are train.py's loss; the best validation is kept and the
 output bias moved so that the image idles at zero.
 
 Usage: tune_top.py ROLE START.snmodel OUTPUT.snmodel [--first-layer N] [--steps N]
-                   [--dc-weight W] [--peak-lr LR] [--seconds S] [--seed N] [--threads N]
+                   [--dc-weight W] [--dc-power P] [--peak-lr LR] [--seconds S] [--seed N]
+                   [--threads N]
 
 Prints the held-out ESR, ESR above 8 kHz, energy above 12 kHz (dB) and DC (dBFS) of the written
 image at the end. Needs PyTorch; the same arguments and thread count write the same image.
@@ -41,18 +42,23 @@ from slots import image_description  # noqa: E402
 RATE = measures.RATE
 PIECE = 10 * RATE  # the lower layers are run over the training take a piece at a time
 HANN = torch.hann_window(RATE, periodic=False, dtype=torch.float32)
+# The DC term raises the means to its power re this level, about the goal's -80 dBFS, so that a
+# high power neither underflows nor overflows in single precision; a power of two scales exactly.
+GOAL_LEVEL = 2.0 ** -13
 
 
 def reach(layers):
     return sum((k - 1) * d for d, k in layers)
 
 
-def hann_dc(out, target):
-    """Squared Hann-weighted one-second means of the error, half a second apart, re the target's
-    power: the DC figure of measures.py, smooth enough to train on."""
+def hann_dc(out, target, power=2.0):
+    """Hann-weighted one-second means of the error, half a second apart, as a power mean, squared,
+    re the target's power: the DC figure of measures.py, smooth enough to train on. The figure
+    is the largest mean, and the means' tail is long, so a higher power leans towards it."""
     windows = (out - target).unfold(1, RATE, RATE // 2)
-    means = windows @ HANN / HANN.sum()
-    return torch.sum(means ** 2) / (torch.mean(target ** 2) * means.numel() + 1e-10)
+    means = torch.abs(windows @ HANN / HANN.sum()) / GOAL_LEVEL
+    return (torch.sum(means ** power) ** (2.0 / power) * GOAL_LEVEL ** 2
+            / (torch.mean(target ** 2) * means.numel() ** (2.0 / power) + 1e-10))
 
 
 def lower_outputs(net, x, first):
@@ -81,6 +87,7 @@ def main():
     ap.add_argument("--steps", type=int, default=600)
     ap.add_argument("--validate-every", type=int, default=50)
     ap.add_argument("--dc-weight", type=float, default=3000.0)
+    ap.add_argument("--dc-power", type=float, default=2.0, help="of the power mean of the DC term")
     ap.add_argument("--peak-lr", type=float, default=1e-4, help="constant after a short warm-up")
     ap.add_argument("--seconds", type=float, default=3.0, help="of each chunk; three chunks a step")
     ap.add_argument("--seed", type=int, default=0)
@@ -109,7 +116,7 @@ def main():
 
     def loss(out, target):
         out = out - net.idle()
-        return train.loss_fn(out, target, weights) + args.dc_weight * hann_dc(out, target)
+        return train.loss_fn(out, target, weights) + args.dc_weight * hann_dc(out, target, args.dc_power)
 
     val_x = torch.from_numpy(xv[None, :])
     val_y = torch.from_numpy(yv[None, dataset.CONTEXT:])
