@@ -33,8 +33,13 @@ def image_size(layers):
     return HEADER_SIZE + 8 * len(layers) + 4 * weight_count(layers)
 
 
+def layer_reach(layers):
+    """Samples of history the layers read before the newest."""
+    return sum((k - 1) * d for d, k in layers)
+
+
 def receptive_field(layers):
-    return HEAD_TAPS + sum((k - 1) * d for d, k in layers)
+    return HEAD_TAPS + layer_reach(layers)
 
 
 class Model:

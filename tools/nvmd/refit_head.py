@@ -11,8 +11,9 @@ is kept as training left it: the output's slow mean is a mixture of the eight ch
 means through those gains, so the refit leaves the image's DC as it was. With --dc-weight the
 gains are free instead, and a term holds the output's slow means to the target's: the weight
 trades ESR for DC. The slow means are quarter-second plain means, or with --slow-means phrase
-the DC figure's Hann-weighted one-second ones, which the notes do not leak into. The output bias is then set so that the image idles at zero after
-priming on silence, as the engine primes it.
+the DC figure's Hann-weighted one-second ones, which the notes do not leak into. The output
+bias is then set so that the image idles at zero after priming on silence, as the engine
+primes it.
 
 Usage: refit_head.py ROLE IMAGE OUTPUT [--high-weight W] [--alias-weight W] [--dc-weight W]
                      [--slow-means quarter|phrase]

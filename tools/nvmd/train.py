@@ -39,6 +39,8 @@ from slots import image_description  # noqa: E402
 # A causal linear-phase high-pass at 8 kHz for the loss's top band.
 HIGH_BAND = torch.from_numpy(signal.firwin(127, 8000, pass_zero=False, fs=measures.RATE).astype(np.float32))
 RESOLUTIONS = [(256, 64), (1024, 256), (2048, 512)]  # (FFT size, hop) of the spectral distance
+# The default weights of the ratio above 8 kHz and of the spectral distance.
+HIGH_WEIGHT, SPECTRAL_WEIGHT = 0.1, 0.1
 MAGNITUDE_FLOOR = 1e-4  # about 110 dB under a full-level note: the fizz floor counts, rounding noise does not
 
 
@@ -94,8 +96,8 @@ def main():
     ap.add_argument("--peak-lr", type=float, help="default 3e-3 from scratch, 1e-3 with --init")
     ap.add_argument("--final-lr", type=float, default=1e-4,
                     help="where the cosine ends; at the peak, the rate is constant")
-    ap.add_argument("--high-weight", type=float, default=0.1)
-    ap.add_argument("--spectral-weight", type=float, default=0.1)
+    ap.add_argument("--high-weight", type=float, default=HIGH_WEIGHT)
+    ap.add_argument("--spectral-weight", type=float, default=SPECTRAL_WEIGHT)
     ap.add_argument("--dc-weight", type=float, default=100.0)
     ap.add_argument("--windowed-validation", action="store_true",
                     help="judge the validation's DC by half-second means, as training does, not by "

@@ -47,10 +47,6 @@ HANN = torch.hann_window(RATE, periodic=False, dtype=torch.float32)
 GOAL_LEVEL = 2.0 ** -13
 
 
-def reach(layers):
-    return sum((k - 1) * d for d, k in layers)
-
-
 def hann_dc(out, target, power=2.0):
     """Hann-weighted one-second means of the error, half a second apart, as a power mean, squared,
     re the target's power: the DC figure of measures.py, smooth enough to train on. The figure
@@ -63,7 +59,7 @@ def hann_dc(out, target, power=2.0):
 
 def lower_outputs(net, x, first):
     """The residual stream and skip sum entering layer `first` over all of x, (8, len(x)) each."""
-    history = reach(net.layers[:first])
+    history = nvmd.layer_reach(net.layers[:first])
     h_all = np.empty((nvmd.CHANNELS, x.size), np.float32)
     s_all = np.empty_like(h_all)
     with torch.no_grad():
@@ -93,12 +89,13 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--threads", type=int, default=1)
     args = ap.parse_args()
-    weights = {"high": 0.1, "spectral": 0.1, "dc": 0.0}
+    weights = {"high": train.HIGH_WEIGHT, "spectral": train.SPECTRAL_WEIGHT, "dc": 0.0}
 
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
-    x, y, xv, yv = dataset.takes(args.role, dataset.VALIDATION_SECONDS, dataset.VALIDATION_SEED)
+    x, y, scale = dataset.training_take(args.role)
+    xv, yv = dataset.other_take(args.role, scale, dataset.VALIDATION_SECONDS, dataset.VALIDATION_SEED)
     net = Network()
     net.from_model(nvmd.read(args.start))
     first = args.first_layer
@@ -111,7 +108,7 @@ def main():
         p.requires_grad_(True)
 
     h_all, s_all = lower_outputs(net, x, first)
-    margin = reach(net.layers[first:]) + nvmd.HEAD_TAPS - 1
+    margin = nvmd.layer_reach(net.layers[first:]) + nvmd.HEAD_TAPS - 1
     length, batch = int(args.seconds * RATE), 3
 
     def loss(out, target):
@@ -148,13 +145,13 @@ def main():
             v = validation_loss()
             if v < best:
                 best, best_state = v, copy.deepcopy(net.state_dict())
-            print(f"{args.role}: {(time.time() - begun) / 60:.1f} min, step {step}, loss {value.item():.5f}, validation loss {v:.5f}", flush=True)
+            print(f"{args.role}: {(time.time() - begun) / 60:.1f} min, step {step}, "
+                  f"loss {value.item():.5f}, validation loss {v:.5f}", flush=True)
 
     net.load_state_dict(best_state)
     model = nvmd.without_idle_dc(net.to_model())
     nvmd.write(args.output, model, image_description(args.role))
-    _, _, xh, th = dataset.takes(args.role)
-    figures = held_out_figures(nvmd.read(args.output), xh, th)
+    figures = held_out_figures(nvmd.read(args.output), *dataset.other_take(args.role, scale))
     print(json.dumps({"path": args.output, "validation_loss": best,
                       "figures": [round(v, d) for v, d in zip(figures, (4, 3, 2, 1))]}), flush=True)
 
