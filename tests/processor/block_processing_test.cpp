@@ -172,6 +172,7 @@ TEST_F (BlockProcessing, ToneControlChangesInvalidateTheCalibration)
 TEST_F (BlockProcessing, LearnCaptureSkipsThePreRollAndStopsOnRequest)
 {
     prepare (2, 2, 480);
+    processor->stopThread (-1); // else the analysis may take the finished capture (3 -> 4) before we look
     processor->learnState = 1;
     auto block = ramp (2, 480, 0.001f);
     run (block);
