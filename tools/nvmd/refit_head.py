@@ -169,7 +169,7 @@ def main():
                     help="of the slow-mean term: quarter-second plain means, or the DC figure's "
                          "Hann-weighted one-second ones")
     args = ap.parse_args()
-    x, target, _, _ = dataset.takes(args.role)
+    x, target, _ = dataset.training_take(args.role)
     model = nvmd.read(args.image)
     terms = normal_equations(model, x, target, SLOW_MEANS[args.slow_means])
     fitted = solve(model, terms, args.high_weight, args.alias_weight, args.dc_weight)

@@ -103,8 +103,8 @@ def main():
                     help="judge the validation's DC by half-second means, as training does, not by "
                          "the whole take's: otherwise a run that lowers a phrase's DC looks no better")
     args = ap.parse_args()
-    if args.steps < 1:
-        ap.error("--steps must be at least 1: an image is the best of the validations after steps")
+    if args.steps < 1 and not args.init:
+        ap.error("--steps must be at least 1 without --init: there is no image to write before a step")
     weights = {"high": args.high_weight, "spectral": args.spectral_weight, "dc": args.dc_weight}
 
     torch.set_num_threads(args.threads)
